@@ -10,6 +10,16 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh >/dev/null || { echo "setup failed" >&2; exit 1; }
 
 passed=0 failed=0 status=0
+
+# The folders of src/ are layers; an include that reaches upward fails here by file and
+# line (every build runs the same check before compiling).
+echo "== layers"
+if python3 tools/check_layers.py src; then
+  passed=$((passed + 1)); echo "layers: every include runs downward"
+else
+  failed=$((failed + 1)); status=1
+fi
+
 run_tree() {
   local preset=$1 build=$2 log
   log=$(mktemp)

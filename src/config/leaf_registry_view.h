@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "config/windows_bitness.h"
+#include "probe/windows_bitness.h"
 
 namespace kbase {
 

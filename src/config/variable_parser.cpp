@@ -18,7 +18,7 @@
 #include "config/expression_number.h"
 #include "config/path_text.h"
 #include "config/registry_root.h"
-#include "config/windows_bitness.h"
+#include "probe/windows_bitness.h"
 
 namespace kbase {
 namespace {

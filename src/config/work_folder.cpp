@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/win/scoped_handle.h"
-#include "config/directory_tree.h"
+#include "common/win/directory_tree.h"
 #include "config/path_text.h"
 #include "config/work_folder_order.h"
 

@@ -1,7 +1,7 @@
 #include "download/download_file.h"
 
 #include "common/win/ansi_text.h"
-#include "config/directory_tree.h"
+#include "common/win/directory_tree.h"
 #include "download/curl_downloader.h"
 #include "download/curl_handle.h"
 #include "download/proxy_settings.h"

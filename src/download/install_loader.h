@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "config/download_entry.h"
-#include "report/install_tool_report.h"
+#include "download/download_entry.h"
+#include "download/install_tool_report.h"
 
 namespace kbase {
 

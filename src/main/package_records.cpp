@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "common/win/scoped_handle.h"
-#include "config/registry_keys.h"
+#include "common/win/registry_keys.h"
 
 namespace kbase {
 

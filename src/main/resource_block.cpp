@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "download/seven_zip_extract.h"
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 #include "main/resource_block_layout.h"
 
 namespace kbase {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "config/directory_tree.h"
+#include "common/win/directory_tree.h"
 #include "config/work_folder.h"
 
 namespace kbase {

@@ -10,7 +10,7 @@
 #include "main/command_line.h"
 #include "main/firewall_entry.h"
 #include "main/install_config_ini.h"
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 #include "main/resource_block.h"
 #include "main/run_settings.h"
 #include "main/run_work_folder.h"
@@ -92,7 +92,7 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
 
   const ChannelResources resources = FetchChannelResources(install_res, run.tid, run.source);
   run.in_area = resources.in_area;
-  LoadUiTables(install_res, resources.banner_fresh);
+  context.windows->LoadTables(install_res, resources.banner_fresh);
 
   if (IsRebootPending()) {
     KLog("an earlier installation waits for a reboot");

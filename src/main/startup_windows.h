@@ -19,6 +19,9 @@ enum KInstallModeEnd {
 class IStartupWindows {
  public:
   virtual ~IStartupWindows() = default;
+  // Loads the skin, style and string tables the windows will use: the channel's own
+  // (unpacked into install_res) when `channel_tables`, else the built-in ones.
+  virtual void LoadTables(const std::wstring& install_res, bool channel_tables) = 0;
   // An earlier product installation still waits for a reboot.
   virtual void ShowRebootNotice() = 0;
   // Modal; returns its end code.

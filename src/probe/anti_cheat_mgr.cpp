@@ -6,7 +6,7 @@
 
 #include "common/win/file_facts.h"
 #include "common/win/scoped_handle.h"
-#include "download/package_verify.h"
+#include "common/codec/file_md5.h"
 #include "probe/anti_cheat_rules.h"
 #include "probe/machine_identity.h"
 #include "report/process_info_report.h"
@@ -102,7 +102,7 @@ int KAntiCheatMgr::SurveyFrom(DWORD process_id) {
     const std::wstring name = anti_cheat::FileNameAfterLastBackslash(path);
 
     std::string hex;
-    if (!PackageFileMd5(path, &hex)) break;
+    if (!FileMd5(path, &hex)) break;
     names_[generation] = name;
     digests_[generation].assign(hex.begin(), hex.end());
     ++filled;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "report/install_serialize.h"
-#include "report/install_tool_report.h"
+#include "download/install_tool_report.h"
 #include "report/report_identity.h"
 
 namespace KInstallTool {

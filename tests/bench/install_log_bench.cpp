@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/codec/md5.h"
+#include "common/codec/file_md5.h"
 #include "download/package_verify.h"
 
 namespace {
@@ -63,10 +64,10 @@ int wmain(int argc, wchar_t** argv) {
 
   std::string digest;
   QueryPerformanceCounter(&start);
-  const bool read = kbase::PackageFileMd5(path, &digest);
+  const bool read = kbase::FileMd5(path, &digest);
   QueryPerformanceCounter(&end);
   if (!read) return 1;
-  Print("PackageFileMd5 (255-byte blocks, 1 MiB buffer)", digest, Seconds(start, end), size);
+  Print("FileMd5 (255-byte blocks, 1 MiB buffer)", digest, Seconds(start, end), size);
 
   if (argc > 2 && wcscmp(argv[2], L"check") == 0) return 0;
 
@@ -77,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
         Seconds(start, end), size);
 
   QueryPerformanceCounter(&start);
-  const std::string plain = DigestWithDefaultBuffer<kbase::kPackageReadBlock>(path);
+  const std::string plain = DigestWithDefaultBuffer<kbase::kFileMd5ReadBlock>(path);
   QueryPerformanceCounter(&end);
   Print("255-byte fread, default buffer", plain, Seconds(start, end), size);
 

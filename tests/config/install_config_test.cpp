@@ -15,7 +15,7 @@
 #include "config/boolean_evaluator.h"
 #include "config/install_config_mgr.h"
 #include "config/fixed_leaf_factory.h"
-#include "config/registry_keys.h"
+#include "common/win/registry_keys.h"
 #include "support/http_test_server.h"
 #include "test_keys.h"
 #include "tools/sign/transport_signer.h"

@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "config/directory_tree.h"
+#include "common/win/directory_tree.h"
 #include "config/path_variables.h"
 #include "config/product_registry.h"
-#include "config/registry_keys.h"
+#include "common/win/registry_keys.h"
 #include "config/registry_root.h"
-#include "config/windows_bitness.h"
+#include "probe/windows_bitness.h"
 #include "config/work_folder.h"
 #include "support/win_test_util.h"
 

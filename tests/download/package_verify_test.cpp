@@ -9,6 +9,7 @@
 
 #include "common/codec/md5.h"
 #include "common/win/scoped_handle.h"
+#include "common/codec/file_md5.h"
 #include "download/package_verify.h"
 #include "download/verified_package.h"
 #include "support/win_test_util.h"
@@ -26,7 +27,7 @@ std::string RandomBytes(size_t size, unsigned seed) {
   return bytes;
 }
 
-TEST(PackageFileMd5, DigestsFilesOfEverySizeAroundTheReadBlock) {
+TEST(FileMd5, DigestsFilesOfEverySizeAroundTheReadBlock) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -50,7 +51,7 @@ TEST(PackageFileMd5, DigestsFilesOfEverySizeAroundTheReadBlock) {
     const std::string expected =
         c.expected.empty() ? Md5ToHex(Md5Of(c.bytes.data(), c.bytes.size())) : c.expected;
     std::string hex;
-    ASSERT_TRUE(PackageFileMd5(path, &hex));
+    ASSERT_TRUE(FileMd5(path, &hex));
     EXPECT_EQ(hex, expected);
     EXPECT_TRUE(VerifyPackageMd5(std::wstring(expected.begin(), expected.end()), path));
   }
@@ -87,9 +88,9 @@ TEST(VerifyPackageMd5, FilesThatCannotBeReadNeverMatch) {
   const std::wstring empty_digest = L"D41D8CD98F00B204E9800998ECF8427E";
   std::string hex;
   EXPECT_FALSE(VerifyPackageMd5(empty_digest, L""));
-  EXPECT_FALSE(PackageFileMd5(L"", &hex));
+  EXPECT_FALSE(FileMd5(L"", &hex));
   EXPECT_FALSE(VerifyPackageMd5(empty_digest, folder.File(L"missing.bin")));
-  EXPECT_FALSE(PackageFileMd5(folder.File(L"missing.bin"), &hex));
+  EXPECT_FALSE(FileMd5(folder.File(L"missing.bin"), &hex));
   // A folder is no package, even though its "content" would be empty.
   EXPECT_FALSE(VerifyPackageMd5(empty_digest, folder.path()));
 

@@ -19,6 +19,7 @@ namespace {
 
 class RecordingWindows : public IStartupWindows {
  public:
+  void LoadTables(const std::wstring&, bool channel) override { channel_tables = channel; }
   void ShowRebootNotice() override { calls.push_back("reboot"); }
   int ShowInstallModeChoice(const std::wstring& install_res, int popup_style) override {
     calls.push_back("choice");
@@ -36,6 +37,7 @@ class RecordingWindows : public IStartupWindows {
   }
 
   int choice_end_code = kModeNormal;
+  int channel_tables = -1;  // unset until the tables are loaded
   std::vector<std::string> calls;
   std::wstring choice_install_res, main_install_res;
   int choice_popup_style = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/win/scoped_handle.h"
-#include "config/windows_bitness.h"
+#include "probe/windows_bitness.h"
 #include "probe/system_facts.h"
 #include "support/win_test_util.h"
 

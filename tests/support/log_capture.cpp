@@ -1,6 +1,6 @@
 #include "support/log_capture.h"
 
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 
 namespace kbase::test {
 

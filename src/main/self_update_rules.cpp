@@ -1,4 +1,4 @@
-#include "dialogs/self_update_rules.h"
+#include "main/self_update_rules.h"
 
 namespace kbase {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dialogs/self_update.h"
+#include "main/self_update.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "common/win/scoped_handle.h"
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 #include "support/win_test_util.h"
 
 namespace kbase {

@@ -9,6 +9,7 @@ namespace kbase {
 
 class KHeadlessWindows : public IStartupWindows {
  public:
+  void LoadTables(const std::wstring& install_res, bool channel_tables) override;
   void ShowRebootNotice() override;
   int ShowInstallModeChoice(const std::wstring& install_res, int popup_style) override;
   void ShowMainWindow(int32_t cid, int32_t tid, int32_t kid,

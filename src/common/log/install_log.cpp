@@ -1,10 +1,10 @@
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "common/win/ansi_text.h"
-#include "config/registry_keys.h"
+#include "common/win/registry_keys.h"
 
 namespace kbase {
 

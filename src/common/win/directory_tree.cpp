@@ -1,4 +1,4 @@
-#include "config/directory_tree.h"
+#include "common/win/directory_tree.h"
 
 #include <windows.h>
 

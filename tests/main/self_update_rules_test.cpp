@@ -2,7 +2,7 @@
 // setting, and the name a newer build is stored under.
 #include <gtest/gtest.h>
 
-#include "dialogs/self_update_rules.h"
+#include "main/self_update_rules.h"
 
 namespace kbase {
 namespace {

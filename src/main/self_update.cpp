@@ -1,4 +1,4 @@
-#include "dialogs/self_update.h"
+#include "main/self_update.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -9,14 +9,14 @@
 #include "common/win/file_facts.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_variables.h"
-#include "config/registry_keys.h"
-#include "dialogs/self_update_rules.h"
+#include "common/win/registry_keys.h"
+#include "main/self_update_rules.h"
 #include "download/download_file.h"
 #include "download/http_request.h"
 #include "download/package_verify.h"
 #include "download/signer_check.h"
 #include "download/user_launch.h"
-#include "main/install_log.h"
+#include "common/log/install_log.h"
 #include "probe/machine_identity.h"
 #include "report/update_info_report.h"
 

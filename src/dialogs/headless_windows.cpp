@@ -1,9 +1,10 @@
-#include "main/headless_windows.h"
+#include "dialogs/headless_windows.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
-#include "main/install_log.h"
+#include "common/log/install_log.h"
+#include "dialogs/ui_tables.h"
 #include "main/kmain.h"
 #include "main/startup_sequence.h"
 
@@ -15,6 +16,10 @@ std::wstring DefaultInstallPath() {
                           ? folder
                           : L"c:\\program files";
   return path + L"\\vesmark\\vesmark antivirus\\";
+}
+
+void KHeadlessWindows::LoadTables(const std::wstring& install_res, bool channel_tables) {
+  LoadUiTables(install_res, channel_tables);
 }
 
 void KHeadlessWindows::ShowRebootNotice() { KLogW(L"%ls", kRebootNoticeText); }

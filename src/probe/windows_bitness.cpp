@@ -1,4 +1,4 @@
-#include "config/windows_bitness.h"
+#include "probe/windows_bitness.h"
 
 #include "probe/system_facts.h"
 

@@ -1,4 +1,4 @@
-#include "probe/registry_text.h"
+#include "common/win/registry_text.h"
 
 #include <vector>
 
