@@ -16,6 +16,7 @@ ScopedThread::~ScopedThread() {
 bool ScopedThread::Start(Body body) {
   if (running() || !stop_.valid() || !body) return false;
   ::ResetEvent(stop_.get());
+  stop_requested_ = false;
   thread_.Reset();
   body_ = std::move(body);
   unsigned id = 0;
@@ -29,12 +30,11 @@ bool ScopedThread::Start(Body body) {
 }
 
 void ScopedThread::RequestStop() {
+  stop_requested_ = true;
   if (stop_.valid()) ::SetEvent(stop_.get());
 }
 
-bool ScopedThread::stop_requested() const {
-  return stop_.valid() && ::WaitForSingleObject(stop_.get(), 0) == WAIT_OBJECT_0;
-}
+bool ScopedThread::stop_requested() const { return stop_requested_; }
 
 bool ScopedThread::Wait(DWORD milliseconds) const {
   return !thread_.valid() || ::WaitForSingleObject(thread_.get(), milliseconds) == WAIT_OBJECT_0;

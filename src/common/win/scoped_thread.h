@@ -7,6 +7,7 @@
 // stop_event may be used from any thread, the body's own included.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "common/win/scoped_handle.h"
@@ -57,6 +58,8 @@ class ScopedThread {
   static unsigned __stdcall Main(void* self);
 
   ScopedHandle stop_;
+  // Mirrors the stop event, so a body can poll it without a kernel call.
+  std::atomic<bool> stop_requested_{false};
   ScopedHandle thread_;
   DWORD id_ = 0;
   // Kept until the next start: a thread ended by force never frees what it was given.
