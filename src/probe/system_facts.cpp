@@ -67,25 +67,19 @@ struct SystemInformation {
   bool wow64 = false;
 };
 
-SystemInformation* volatile g_system_information = nullptr;
-
-const SystemInformation& TheSystemInformation() {
-  SystemInformation* record = g_system_information;
-  if (record != nullptr) return *record;
-  auto* fresh = new SystemInformation;
+SystemInformation* MakeSystemInformation() {
+  auto* record = new SystemInformation;
   using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, BOOL*);
   auto is_wow64 = SystemExport<IsWow64ProcessFn>(L"kernel32.dll", "IsWow64Process");
   BOOL wow64 = FALSE;
-  fresh->wow64 = is_wow64 != nullptr && is_wow64(::GetCurrentProcess(), &wow64) && wow64;
-  // The first thread to publish wins; a loser of the race discards its copy. The winner
-  // lives until the process ends, like the other process-wide tables.
-  void* previous = ::InterlockedCompareExchangePointer(
-      reinterpret_cast<void* volatile*>(&g_system_information), fresh, nullptr);
-  if (previous != nullptr) {
-    delete fresh;
-    return *static_cast<SystemInformation*>(previous);
-  }
-  return *fresh;
+  record->wow64 = is_wow64 != nullptr && is_wow64(::GetCurrentProcess(), &wow64) && wow64;
+  return record;
+}
+
+const SystemInformation& TheSystemInformation() {
+  // Never deleted: it lives until the process ends, like the other process-wide tables.
+  static const SystemInformation* const record = MakeSystemInformation();
+  return *record;
 }
 
 }  // namespace

@@ -1,23 +1,8 @@
 #include "report/report_helper.h"
 
-#include <cstdlib>
-
 #include "report/report_identity.h"
 
 namespace KSemReport {
-
-namespace {
-
-ReportHelper* volatile g_helper = nullptr;
-ReportHelper* const kMaking = reinterpret_cast<ReportHelper*>(1);
-
-void DeleteHelper() {
-  ReportHelper* helper = static_cast<ReportHelper*>(
-      InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_helper), nullptr));
-  if (helper != nullptr && helper != kMaking) delete helper;
-}
-
-}  // namespace
 
 ReportHelper::~ReportHelper() {
   // Before this object's OnItem is gone; the base destructor's stop would come too late.
@@ -64,18 +49,9 @@ int ReportHelper::OnItem(int user_value, const KInstallTool::KUIInfoReport& item
 }
 
 ReportHelper* GetReportHelper() {
-  void* volatile* slot = reinterpret_cast<void* volatile*>(&g_helper);
-  if (InterlockedCompareExchangePointer(slot, kMaking, nullptr) == nullptr) {
-    ReportHelper* helper = new ReportHelper;
-    InterlockedExchangePointer(slot, helper);
-    std::atexit(&DeleteHelper);
-    return helper;
-  }
-  for (;;) {
-    ReportHelper* helper = g_helper;
-    if (helper != kMaking) return helper;
-    Sleep(0);
-  }
+  // Made by the first caller; destroyed at exit, which stops its thread.
+  static ReportHelper helper;
+  return &helper;
 }
 
 }  // namespace KSemReport

@@ -1,13 +1,14 @@
 #pragma once
 // A thread holder: one thread at a time, started and stopped by its owner, ended by force
 // when it does not stop in time.
-#include <process.h>
 #include <windows.h>
 
 #include <memory>
+#include <new>
 
 #include "common/win/critical_section.h"
 #include "common/win/scoped_handle.h"
+#include "common/win/scoped_thread.h"
 
 namespace kbase {
 
@@ -29,10 +30,7 @@ class kxThreadBase {
     ScopedLock<Locker> control(*control_lock_);
     ScopedLock<Locker> state(*state_lock_);
     if (!running_) return 253;
-    ::TerminateThread(thread_.get(), 0);
-    // The kill is asynchronous; let it land before the handle goes.
-    ::WaitForSingleObject(thread_.get(), kTerminateWaitMs);
-    thread_.Reset();
+    thread_.Terminate(0);
     running_ = false;
     return 0;
   }
@@ -44,9 +42,9 @@ class kxThreadBase {
     {
       ScopedLock<Locker> state(*state_lock_);
       if (!running_) return -3;
-      // The thread closes its own handle as it ends; wait on a handle of our own.
+      // A start on another thread may replace the owner's handle; wait on one of our own.
       HANDLE copy = nullptr;
-      if (::DuplicateHandle(::GetCurrentProcess(), thread_.get(), ::GetCurrentProcess(), &copy,
+      if (::DuplicateHandle(::GetCurrentProcess(), thread_.handle(), ::GetCurrentProcess(), &copy,
                             SYNCHRONIZE, FALSE, 0)) {
         thread.Reset(copy);
       }
@@ -65,35 +63,25 @@ class kxThreadBase {
   int Start() {
     ScopedLock<Locker> control(*control_lock_);
     if (IsRunning()) return 255;
-    std::unique_ptr<StartRecord> record(new (std::nothrow) StartRecord{this});
+    std::unique_ptr<StartRecord> record(new (std::nothrow) StartRecord);
     if (!record) return 250;
+    record->started.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!record->started.valid()) return 254;
+    // A thread that ended by itself may still be on its way out after its last step.
+    thread_.Wait(kLeaveWaitMs);
+    HANDLE wait_for[2];
     {
       ScopedLock<Locker> state(*state_lock_);
-      started_ = false;
-    }
-    unsigned id = 0;
-    // Suspended until the handle is stored, so the thread never closes a handle that is
-    // not ours yet.
-    HANDLE handle = reinterpret_cast<HANDLE>(
-        ::_beginthreadex(nullptr, 0, &kxThreadBase::ThreadMain, record.get(), CREATE_SUSPENDED,
-                         &id));
-    if (handle == nullptr) return 254;
-    {
-      ScopedLock<Locker> state(*state_lock_);
-      thread_.Reset(handle);
-      thread_id_ = id;
+      const HANDLE started = record->started.get();
+      if (!thread_.Start([this, started] { return ThreadMain(started); })) return 254;
+      thread_id_ = thread_.id();
       start_record_ = std::move(record);
+      wait_for[0] = started;
+      wait_for[1] = thread_.handle();
     }
-    ::ResumeThread(handle);
-    // `started_` stays set after the thread ends, so a thread that finishes at once
-    // cannot keep this loop waiting.
-    for (;;) {
-      {
-        ScopedLock<Locker> state(*state_lock_);
-        if (started_) break;
-      }
-      ::Sleep(1);
-    }
+    // The event stays set after the thread ends, and a thread that dies inside OnStart
+    // ends the wait too, so nothing keeps this waiting past the thread's start.
+    ::WaitForMultipleObjects(2, wait_for, FALSE, INFINITE);
     return 0;
   }
 
@@ -110,41 +98,39 @@ class kxThreadBase {
   void set_user_value(int value) { user_value_ = value; }
 
  private:
-  static constexpr DWORD kTerminateWaitMs = 1000;
+  // How long a new start waits for a thread that ended by itself to leave.
+  static constexpr DWORD kLeaveWaitMs = 1000;
 
+  // What the new thread signals once OnStart is done.
   struct StartRecord {
-    kxThreadBase* self;
+    ScopedHandle started;
   };
 
-  static unsigned __stdcall ThreadMain(void* parameter) {
-    kxThreadBase* self = static_cast<StartRecord*>(parameter)->self;
+  DWORD ThreadMain(HANDLE started) {
     // OnStart runs before the flag is set: whatever it makes exists once the thread
     // counts as running.
-    self->OnStart();
+    OnStart();
     {
-      ScopedLock<Locker> state(*self->state_lock_);
-      self->running_ = true;
-      self->started_ = true;
+      ScopedLock<Locker> state(*state_lock_);
+      running_ = true;
     }
-    const int result = self->Run(self->user_value_, 0);
-    self->OnEnd(result);
-    {
-      ScopedLock<Locker> state(*self->state_lock_);
-      self->running_ = false;
-      self->thread_.Reset();
-    }
-    return static_cast<unsigned>(result);
+    ::SetEvent(started);
+    const int result = Run(user_value_, 0);
+    OnEnd(result);
+    ScopedLock<Locker> state(*state_lock_);
+    running_ = false;
+    return static_cast<DWORD>(result);
   }
 
   bool running_ = false;
-  ScopedHandle thread_;
   DWORD thread_id_ = 0;
   int user_value_ = 0;
   std::unique_ptr<Locker> state_lock_;
   std::unique_ptr<Locker> control_lock_;
-  bool started_ = false;
   // Owned here rather than by the thread, so a thread ended by force leaks nothing.
   std::unique_ptr<StartRecord> start_record_;
+  // Last, so the thread is gone before the locks and the record it uses.
+  ScopedThread thread_;
 };
 
 }  // namespace kbase

@@ -88,7 +88,6 @@ int CLiteWndAnimate::Start(HWND dialog, int kind) {
   Present();
   SetWindowPos(overlay_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
-  stop_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   std::atomic<int>* counter = &FrameCounters()[CounterIndex(kind)];
   *counter = 0;
   const bool open = kind == kAnimateOpen;
@@ -99,10 +98,10 @@ int CLiteWndAnimate::Start(HWND dialog, int kind) {
                                  kind == kAnimateMinimize ? kMinimizeLastTick
                                  : open                   ? timing_.open_frames
                                                           : timing_.close_frames,
-                                 stop_.get(), counter, &running_});
+                                 worker_.stop_event(), counter, &running_});
   running_ = true;
-  if (stop_.valid()) worker_.Reset(CreateThread(nullptr, 0, WorkerMain, worker_state_.get(), 0, nullptr));
-  if (!worker_.valid()) {
+  const Worker* run = worker_state_.get();
+  if (!worker_.Start([run] { return RunWorker(*run); })) {
     running_ = false;
     DestroyOverlay();
     return 0;
@@ -112,19 +111,16 @@ int CLiteWndAnimate::Start(HWND dialog, int kind) {
 }
 
 void CLiteWndAnimate::Stop() {
-  if (worker_.valid()) {
-    SetEvent(stop_.get());
-    JoinWhileAnsweringSends(worker_.get());
-    worker_.Reset();
+  if (worker_.running()) {
+    worker_.RequestStop();
+    JoinWhileAnsweringSends(worker_.handle());
   }
   worker_state_.reset();
-  stop_.Reset();
   running_ = false;
   DestroyOverlay();
 }
 
-DWORD WINAPI CLiteWndAnimate::WorkerMain(void* parameter) {
-  const Worker& run = *static_cast<const Worker*>(parameter);
+DWORD CLiteWndAnimate::RunWorker(const Worker& run) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   // False once the run was stopped.
   auto next_tick = [&run](int milliseconds) {

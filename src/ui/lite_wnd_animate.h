@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/win/scoped_handle.h"
+#include "common/win/scoped_thread.h"
 #include "ui/vw_bitmap.h"
 #include "ui/vw_skin_painter.h"
 #include "ui/wnd_animate_frames.h"
@@ -66,7 +66,7 @@ class CLiteWndAnimate {
  private:
   struct Worker;
   static LRESULT CALLBACK OverlayProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static DWORD WINAPI WorkerMain(void* parameter);
+  static DWORD RunWorker(const Worker& run);
   bool TakeSnapshot(HWND dialog);
   bool CreateOverlay();
   void PaintFrame(int frame);
@@ -87,9 +87,9 @@ class CLiteWndAnimate {
   CVwBitmap frame_;
   int painted_frames_ = 0;
   IVwSkinPainter* painter_ = nullptr;
-  ScopedHandle stop_;
-  ScopedHandle worker_;
   std::unique_ptr<Worker> worker_state_;
+  // Last, so the worker is gone before the state it reads.
+  ScopedThread worker_;
 };
 
 }  // namespace kbase

@@ -74,9 +74,10 @@ int KInstallLog::Open(const std::wstring& path) {
     wake_ = std::move(wake);
     queue_.clear();
   }
-  stop_ = false;
-  writer_.Reset(CreateThread(nullptr, 0, &KInstallLog::WriterMain, this, 0, nullptr));
-  if (!writer_.valid()) {
+  if (!writer_.Start([this] {
+        RunWriter();
+        return DWORD{0};
+      })) {
     std::lock_guard<std::mutex> guard(lock_);
     wake_.Reset();
     return 0;
@@ -125,20 +126,12 @@ int KInstallLog::WriteV(const char* format, va_list args) {
 
 void KInstallLog::Close() {
   if (!open_) return;
-  stop_ = true;
+  writer_.RequestStop();
   SetEvent(wake_.get());
-  if (WaitForSingleObject(writer_.get(), kCloseWaitMs) != WAIT_OBJECT_0) {
-    TerminateThread(writer_.get(), 1);
-  }
-  writer_.Reset();
+  if (!writer_.Wait(kCloseWaitMs)) writer_.Terminate(1);
   std::lock_guard<std::mutex> guard(lock_);
   open_ = false;
   wake_.Reset();
-}
-
-DWORD WINAPI KInstallLog::WriterMain(void* self) {
-  static_cast<KInstallLog*>(self)->RunWriter();
-  return 0;
 }
 
 void KInstallLog::RunWriter() {
@@ -162,14 +155,14 @@ void KInstallLog::RunWriter() {
     if (!taken.empty()) {
       if (AppendLines(taken)) {
         taken.clear();
-      } else if (stop_) {
+      } else if (writer_.stop_requested()) {
         return;  // the file stays unwritable; nothing more can be done at close
       } else {
         WaitForSingleObject(wake_.get(), INFINITE);
       }
       continue;
     }
-    if (stop_) return;
+    if (writer_.stop_requested()) return;
     WaitForSingleObject(wake_.get(), INFINITE);
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/win/scoped_handle.h"
+#include "common/win/scoped_thread.h"
 
 namespace kbase {
 
@@ -43,19 +44,19 @@ class KInstallLog {
   static std::wstring GateEventName(DWORD process_id);
 
  private:
-  static DWORD WINAPI WriterMain(void* self);
   void RunWriter();
   // Appends lines to the file; false when the file cannot be opened.
   bool AppendLines(const std::vector<std::string>& lines);
 
-  std::atomic<bool> stop_{false};
   std::atomic<bool> open_{false};
   ScopedHandle gate_;
   ScopedHandle wake_;
-  ScopedHandle writer_;
   std::wstring path_;
   std::mutex lock_;  // guards queue_ and the wake event's lifetime
   std::vector<std::string> queue_;
+  // Last, so the writer is gone before anything it uses; its stop request tells it to
+  // write what is left and end.
+  ScopedThread writer_;
 };
 
 // Writes a line to the process-wide log.
