@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/result_codes.h"
 #include "common/win/critical_section.h"
 #include "common/win/scoped_handle.h"
 
@@ -28,7 +29,7 @@ class kxThreadBase {
   virtual int Terminate() {
     ScopedLock<Locker> control(*control_lock_);
     ScopedLock<Locker> state(*state_lock_);
-    if (!running_) return 253;
+    if (!running_) return kThreadNotRunning;
     ::TerminateThread(thread_.get(), 0);
     // The kill is asynchronous; let it land before the handle goes.
     ::WaitForSingleObject(thread_.get(), kTerminateWaitMs);
@@ -43,7 +44,7 @@ class kxThreadBase {
     ScopedHandle thread;
     {
       ScopedLock<Locker> state(*state_lock_);
-      if (!running_) return -3;
+      if (!running_) return kThreadStopNotRunning;
       // The thread closes its own handle as it ends; wait on a handle of our own.
       HANDLE copy = nullptr;
       if (::DuplicateHandle(::GetCurrentProcess(), thread_.get(), ::GetCurrentProcess(), &copy,
@@ -64,9 +65,9 @@ class kxThreadBase {
   // record, 254 when the thread cannot be created.
   int Start() {
     ScopedLock<Locker> control(*control_lock_);
-    if (IsRunning()) return 255;
+    if (IsRunning()) return kThreadAlreadyRunning;
     std::unique_ptr<StartRecord> record(new (std::nothrow) StartRecord{this});
-    if (!record) return 250;
+    if (!record) return kThreadNoMemory;
     {
       ScopedLock<Locker> state(*state_lock_);
       started_ = false;
@@ -77,7 +78,7 @@ class kxThreadBase {
     HANDLE handle = reinterpret_cast<HANDLE>(
         ::_beginthreadex(nullptr, 0, &kxThreadBase::ThreadMain, record.get(), CREATE_SUSPENDED,
                          &id));
-    if (handle == nullptr) return 254;
+    if (handle == nullptr) return kThreadNotCreated;
     {
       ScopedLock<Locker> state(*state_lock_);
       thread_.Reset(handle);
