@@ -7,27 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result_codes.h"
 #include "config/check_leaf_factory.h"
 #include "config/check_parser.h"
 #include "config/company_node.h"
 #include "config/variable_parser.h"
 
 namespace kbase {
-
-// Results of a load.
-enum ConfigLoadResult {
-  kConfigLoaded = 0,
-  kConfigDownloadFailed = 50,
-  kConfigInvalid = 100,
-  kConfigUndecodable = 101,
-};
-
-// Results of the uninstall interval test.
-enum UninstallIntervalResult {
-  kUninstallIntervalPassed = 0,
-  kUninstallTooRecent = 352,        // by the product key's record
-  kUninstallTooRecentCopy = 358,    // by the second copy of the record
-};
 
 // A program to start after installation ("run" section).
 struct KRunItem {

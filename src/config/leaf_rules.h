@@ -2,14 +2,9 @@
 // The decisions of the history and city leaves, apart from the machine facts they read.
 #include <cstdint>
 
-namespace kbase {
+#include "common/result_codes.h"
 
-// Codes the uninstall leaves report.
-enum UninstallLeafCode {
-  kUninstallLeafPassed = 0,
-  kUninstallWaitNotOver = 357,   // "uninstcounts": too soon after the last uninstall
-  kUninstallRecentRepeat = 359,  // "uninstcountandtime": recent and repeated
-};
+namespace kbase {
 
 // Whole days from `then` to `now` (seconds since 1970), truncated toward zero.
 int64_t DaysSince(int64_t now, uint32_t then);

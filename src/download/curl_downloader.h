@@ -7,21 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/result_codes.h"
 #include "common/win/scoped_handle.h"
 #include "download/curl_handle.h"
 #include "download/download_callback.h"
 
 namespace kbase {
-
-enum CurlDownloaderResult {
-  kCurlDownloadOk = 0,
-  kCurlDownloadNoHandle = 255,
-  kCurlDownloadInvalid = 256,
-  kCurlDownloadProbeFailed = 257,
-  kCurlDownloadCreateFileFailed = 258,
-  kCurlDownloadAttemptsExhausted = 259,
-  kCurlDownloadNoContentLength = 260,
-};
 
 // The attempt schedule. Tests shorten it; the installer always uses the defaults.
 struct KCurlDownloadSchedule {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/result_codes.h"
 #include "common/win/scoped_handle.h"
 #include "download/download_callback.h"
 
@@ -40,14 +41,6 @@ class CDownloadFile : public INebrelWebFile {
   IDownloadCallback* progress_;
   std::wstring path_;
   ScopedHandle file_;
-};
-
-// Results of DownloadToFile.
-enum DownloadToFileResult {
-  kDownloadOk = 0,
-  kDownloadBadArguments = 51,
-  kDownloadFileMissing = 53,
-  kDownloadFailed = 250,
 };
 
 // Downloads `url` into `path` in one transfer. `timeout_seconds` 0 means 300. On 250 the

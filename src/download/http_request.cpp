@@ -8,8 +8,6 @@ namespace kbase {
 
 namespace {
 
-constexpr int kNoTransferHandle = 2;
-
 // The city services are slow; these time-outs are in seconds.
 constexpr long kPostDataTimeout = 5000;
 constexpr long kPostEmptyTimeout = 10000;
@@ -40,7 +38,7 @@ int Post(const std::wstring& url, const std::vector<std::string>& header_lines,
 
 int GetUrlContent(const std::wstring& url, std::string* body) {
   ScopedCurl curl = NewCurl();
-  if (!curl) return kNoTransferHandle;
+  if (!curl) return kHttpGetNoTransferHandle;
   ScopedCurlList headers = StandardHeaders();
   const std::string ansi_url = ToAnsi(url);
   BlockList blocks;

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/result_codes.h"
+
 namespace kbase {
 
 // GET into memory. 0; a libcurl code; the HTTP status when it is not 200 (the body is
-// still filled); 2 when no transfer handle can be made.
+// still filled); kHttpGetNoTransferHandle (2) when no transfer handle can be made.
 int GetUrlContent(const std::wstring& url, std::string* body);
 
 // POST of `size` bytes. The HTTP status, or 0 when the request did not complete.

@@ -7,23 +7,11 @@
 
 #include <string>
 
+#include "common/result_codes.h"
 #include "download/download_entry.h"
 #include "download/install_tool_report.h"
 
 namespace kbase {
-
-// Results of the load.
-enum KLoadResult : int {
-  kLoadDone = 0,                // the export was called, or the process was started
-  kLoadUnknownModuleType = 302,
-  kLoadInitFailed = 303,        // the package file is deleted
-  kLoadInvalidEntry = 304,
-  kLoadLibraryFailed = 311,
-  kLoadExportMissing = 312,
-  kLoadNotStarted = 313,
-  kLoadEmptyModulePath = 314,
-  kLoadModuleMissing = 315,
-};
 
 // Detail report of a "dll" load: step 1 before the library is loaded, step 2 after it
 // loaded; the value is the entry number.

@@ -324,43 +324,42 @@ C7zExtractImpl::WriteResult C7zExtractImpl::CreateFileByMem(const std::wstring& 
   return WriteResult::kWritten;
 }
 
-// 0 when the file holds exactly the chunks; otherwise the step that failed (1 open,
-// 2 mapping, 3 view, 4 different content).
+// kExtractCheckSame when the file holds exactly the chunks; otherwise the step that failed.
 int C7zExtractImpl::ChecksumFileByMem(const std::wstring& path, const MemoryFile& file) {
   ScopedHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     KLog("ChecksumFileByMem CreateFile error:%d, path:%ws", static_cast<int>(GetLastError()),
          path.c_str());
-    return 1;
+    return kExtractCheckOpenFailed;
   }
   // The view is only as large as the file: compare sizes before touching it.
   LARGE_INTEGER size;
   if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart != file.size) {
     KLog("ChecksumFileByMem memcmp return not same, path:%ws", path.c_str());
-    return 4;
+    return kExtractCheckDifferent;
   }
   ScopedHandle mapping(CreateFileMappingW(handle.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
   if (!mapping.valid()) {
     KLog("ChecksumFileByMem CreateFileMapping error:%d, path:%ws",
          static_cast<int>(GetLastError()), path.c_str());
-    return 2;
+    return kExtractCheckMappingFailed;
   }
   ScopedMapView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
   if (!view.valid()) {
     KLog("ChecksumFileByMem MapViewOfFile error:%d, path:%ws", static_cast<int>(GetLastError()),
          path.c_str());
-    return 3;
+    return kExtractCheckViewFailed;
   }
   const Byte* in = static_cast<const Byte*>(view.get());
   for (const std::vector<Byte>& chunk : file.chunks) {
     if (!chunk.empty() && std::memcmp(in, chunk.data(), chunk.size()) != 0) {
       KLog("ChecksumFileByMem memcmp return not same, path:%ws", path.c_str());
-      return 4;
+      return kExtractCheckDifferent;
     }
     in += chunk.size();
   }
-  return 0;
+  return kExtractCheckSame;
 }
 
 }  // namespace kbase

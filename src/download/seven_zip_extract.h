@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result_codes.h"
 #include "common/win/scoped_handle.h"
 #include "download/seven_zip_streams.h"
 
@@ -76,6 +77,7 @@ class C7zExtractImpl final : public I7zExtract, public I7zExtractCallBack {
   void FileMemoryItem();
   bool WriteMemoryFile(const std::wstring& path, const MemoryFile& file);
   static WriteResult CreateFileByMem(const std::wstring& path, const MemoryFile& file);
+  // kExtractCheckSame, or the step that failed (ExtractCheckResult).
   static int ChecksumFileByMem(const std::wstring& path, const MemoryFile& file);
 
   std::wstring target_;          // ends with a backslash

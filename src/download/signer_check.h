@@ -7,19 +7,14 @@
 
 #include <string>
 
+#include "common/result_codes.h"
+
 namespace kbase {
 
 // The DER encoding of the certificate that made the file's embedded signature (its first
 // signer). The signature is read, not checked: for the running program, whose image is
 // already loaded. Empty when the file carries no readable signature.
 std::string ReadSignerCertificate(const std::wstring& path);
-
-enum SignerCheckResult {
-  kSignerSame = 0,      // the signature verifies and its signer is the expected certificate
-  kSignerUnsigned = 1,  // no embedded signature
-  kSignerInvalid = 2,   // the image digest or the signature does not verify
-  kSignerOther = 3,     // the signature verifies, but another certificate made it
-};
 
 // Checks the file's embedded signature with WinVerifyTrust (image digest and signature;
 // no revocation check, no network) and compares its signer with `expected_certificate`

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "common/result_codes.h"
 #include "common/win/ansi_text.h"
 #include "common/win/file_facts.h"
 #include "common/win/scoped_handle.h"
@@ -119,13 +120,15 @@ std::wstring KSelfUpdater::target_path() const {
   return target_path_;
 }
 
-bool KSelfUpdater::FetchUpdateInformation(int* result) {
+bool KSelfUpdater::FetchUpdateInformation(int* result, ResultDomain* domain) {
   const std::string url = UpdateInformationUrl(kUpdateHost);
   std::string body;
   const int fetched = GetUrlContent(FromAnsi(url), &body);
   if (fetched != 0 || body.empty()) {
-    KLog("SelfUpdate -- update information not fetched, result = %d", fetched);
+    KLog("SelfUpdate -- update information not fetched, result = %s",
+         ResultText(ResultDomain::kHttpGet, fetched).c_str());
     *result = fetched;  // 0 for an empty reply
+    *domain = ResultDomain::kHttpGet;
     return false;
   }
 
@@ -139,6 +142,7 @@ bool KSelfUpdater::FetchUpdateInformation(int* result) {
   ::DeleteFileW(information_path.c_str());
 
   *result = kUpdateInformationRead;
+  *domain = ResultDomain::kUpdateInformation;
   if (url_.empty()) {
     *result = kUpdateInformationNoUrl;
   } else if (md5_.empty()) {
@@ -147,7 +151,8 @@ bool KSelfUpdater::FetchUpdateInformation(int* result) {
     *result = kUpdateInformationNoDir;
   }
   if (*result != kUpdateInformationRead) {
-    KLog("SelfUpdate -- update information incomplete, result = %d", *result);
+    KLog("SelfUpdate -- update information incomplete, result = %s",
+         ResultText(ResultDomain::kUpdateInformation, *result).c_str());
     return false;
   }
   ExpandPathVariables(&folder);
@@ -161,8 +166,9 @@ bool KSelfUpdater::HasOwnSigner(const std::wstring& path, HANDLE file) {
   LONG trust = 0;
   const SignerCheckResult signer = CheckFileSigner(path, file, own_signer_, &trust);
   if (signer != kSignerSame) {
-    KLog("SelfUpdate -- build refused, signer check = %d, trust = 0x%08lX",
-         static_cast<int>(signer), static_cast<unsigned long>(trust));
+    KLog("SelfUpdate -- build refused, signer check = %s, trust = 0x%08lX",
+         ResultText(ResultDomain::kSignerCheck, signer).c_str(),
+         static_cast<unsigned long>(trust));
   }
   return signer == kSignerSame;
 }
@@ -179,6 +185,8 @@ int KSelfUpdater::CheckUpdate() {
   ScopedLock<CriticalSection> hold(lock_);
   int state = kUpdateSwitchedOff;
   int result = 0;
+  // Which operation `result` came from, to name it in the log.
+  ResultDomain result_domain = ResultDomain::kUpdateInformation;
   int download_error = 0;
   do {
     const std::wstring program_folder =
@@ -189,7 +197,7 @@ int KSelfUpdater::CheckUpdate() {
     }
 
     state = kUpdateNoInformation;
-    if (!FetchUpdateInformation(&result)) break;
+    if (!FetchUpdateInformation(&result, &result_domain)) break;
 
     if (std::rand() % kUpdateProbabilityScale >= probability_) {
       state = kUpdateNotSelected;
@@ -209,8 +217,10 @@ int KSelfUpdater::CheckUpdate() {
     ExpandPathVariables(&target);
     ::DeleteFileW(target.c_str());
     result = DownloadToFile(url_, target, &download_error, nullptr, kUpdateDownloadTimeoutSeconds);
+    result_domain = ResultDomain::kDownloadToFile;
     if (result != kDownloadOk) {
-      KLog("SelfUpdate -- download failed, result = %d, error = %d", result, download_error);
+      KLog("SelfUpdate -- download failed, result = %s, error = %d",
+           ResultText(ResultDomain::kDownloadToFile, result).c_str(), download_error);
       break;
     }
     state = kUpdateBuildRefused;
@@ -225,7 +235,9 @@ int KSelfUpdater::CheckUpdate() {
   report.set_download_error(download_error);
   report.set_install_id(GetInstallId());
   report.Send();
-  KLog("SelfUpdate -- state = %d, result = %d", state, result);
+  KLog("SelfUpdate -- state = %s, result = %s",
+       ResultText(ResultDomain::kSelfUpdateState, state).c_str(),
+       ResultText(result_domain, result).c_str());
   return state == kUpdateReady ? 1 : 0;
 }
 

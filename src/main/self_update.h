@@ -12,27 +12,10 @@
 
 #include <string>
 
+#include "common/result_codes.h"
 #include "common/win/critical_section.h"
 
 namespace kbase {
-
-// States of the update report.
-enum SelfUpdateState {
-  kUpdateReady = 0,           // a verified build is ready to start
-  kUpdateSwitchedOff = 1,     // the switch file turns the self-update off
-  kUpdateNoInformation = 2,   // the update information cannot be fetched or is incomplete
-  kUpdateNotSelected = 3,     // this run was not selected by the probability
-  kUpdateDownloadFailed = 4,
-  kUpdateBuildRefused = 5,    // the download does not match the digest or the signer
-};
-
-// Results of reading the update information.
-enum UpdateInformationResult {
-  kUpdateInformationRead = 0,
-  kUpdateInformationNoUrl = 354,
-  kUpdateInformationNoDir = 355,
-  kUpdateInformationNoMd5 = 356,
-};
 
 // Section and keys of the files involved.
 inline constexpr wchar_t kUpdateInformationSection[] = L"UiExe";
@@ -69,8 +52,9 @@ class KSelfUpdater {
   KSelfUpdater();
 
   // Fetches and reads the update information. False when it cannot be fetched (`result`
-  // gets the request's result) or lacks a key (354 to 356).
-  bool FetchUpdateInformation(int* result);
+  // gets the request's result) or lacks a key (354 to 356). `domain` tells which of the
+  // two `result` holds.
+  bool FetchUpdateInformation(int* result, ResultDomain* domain);
   // The build at `path` matches the digest and, for a signed installer, its signer.
   bool IsAcceptableBuild(const std::wstring& path);
   // The signer check alone; true for an unsigned installer.

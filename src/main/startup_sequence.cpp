@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/result_codes.h"
 #include "config/product_registry.h"
 #include "main/channel_identity.h"
 #include "main/channel_resources.h"
@@ -112,7 +113,8 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
       }
     }
     const int end_code = context.windows->ShowInstallModeChoice(install_res, resources.popup_style);
-    KLog("install-mode choice ended with %d", end_code);
+    KLog("install-mode choice ended with %s",
+         ResultText(ResultDomain::kInstallModeEnd, end_code).c_str());
     if (end_code != kModeClosed) {
       const int scene = SceneAfterChoice(end_code);
       if (scene >= 0) run.scene = scene;

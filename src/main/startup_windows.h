@@ -5,16 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace kbase {
+#include "common/result_codes.h"
 
-// End codes of the install-mode choice.
-enum KInstallModeEnd {
-  kModeClosed = 5,             // the user closed the choice and confirmed
-  kModeSafeInstall = 6,        // "软件安全安装"
-  kModeNormal = 7,             // normal install, without asking
-  kModeNormalThenSafe = 8,     // normal chosen, then "安全安装" in its confirmation
-  kModeNormalConfirmed = 9,    // normal chosen and confirmed
-};
+namespace kbase {
 
 class IStartupWindows {
  public:

@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "common/result_codes.h"
 #include "common/win/critical_section.h"
 #include "common/win/scoped_handle.h"
 #include "report/thread_base.h"
@@ -87,11 +88,13 @@ class kxQueueThreadRun : public kxThreadBase<Locker> {
       events[0] = stop_event_.get();
       events[1] = work_event_.get();
     }
-    int result = 253;
+    int result = kQueueRunWaitFailed;
     for (;;) {
       const DWORD answer = ::WaitForMultipleObjects(2, events, FALSE, wait_timeout_);
       if (answer != WAIT_OBJECT_0 + 1) {
-        result = answer == WAIT_OBJECT_0 ? 255 : answer == WAIT_TIMEOUT ? 254 : 253;
+        result = answer == WAIT_OBJECT_0  ? kQueueRunStopped
+                 : answer == WAIT_TIMEOUT ? kQueueRunTimedOut
+                                          : kQueueRunWaitFailed;
         break;
       }
       T item;

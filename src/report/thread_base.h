@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "common/result_codes.h"
 #include "common/win/critical_section.h"
 #include "common/win/scoped_handle.h"
 #include "common/win/scoped_thread.h"
@@ -29,7 +30,7 @@ class kxThreadBase {
   virtual int Terminate() {
     ScopedLock<Locker> control(*control_lock_);
     ScopedLock<Locker> state(*state_lock_);
-    if (!running_) return 253;
+    if (!running_) return kThreadNotRunning;
     thread_.Terminate(0);
     running_ = false;
     return 0;
@@ -41,7 +42,7 @@ class kxThreadBase {
     ScopedHandle thread;
     {
       ScopedLock<Locker> state(*state_lock_);
-      if (!running_) return -3;
+      if (!running_) return kThreadStopNotRunning;
       // A start on another thread may replace the owner's handle; wait on one of our own.
       HANDLE copy = nullptr;
       if (::DuplicateHandle(::GetCurrentProcess(), thread_.handle(), ::GetCurrentProcess(), &copy,
@@ -62,18 +63,20 @@ class kxThreadBase {
   // record, 254 when the thread cannot be created.
   int Start() {
     ScopedLock<Locker> control(*control_lock_);
-    if (IsRunning()) return 255;
+    if (IsRunning()) return kThreadAlreadyRunning;
     std::unique_ptr<StartRecord> record(new (std::nothrow) StartRecord);
-    if (!record) return 250;
+    if (!record) return kThreadNoMemory;
     record->started.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!record->started.valid()) return 254;
+    if (!record->started.valid()) return kThreadNotCreated;
     // A thread that ended by itself may still be on its way out after its last step.
     thread_.Wait(kLeaveWaitMs);
     HANDLE wait_for[2];
     {
       ScopedLock<Locker> state(*state_lock_);
       const HANDLE started = record->started.get();
-      if (!thread_.Start([this, started] { return ThreadMain(started); })) return 254;
+      if (!thread_.Start([this, started] { return ThreadMain(started); })) {
+        return kThreadNotCreated;
+      }
       thread_id_ = thread_.id();
       start_record_ = std::move(record);
       wait_for[0] = started;
