@@ -1,21 +1,22 @@
 #pragma once
-// One package of a channel: a "dlfile" element of the channel configuration.
-// Strings are the document's narrow (UTF-8) bytes.
+// One package of a channel: a "dlfile" element of the channel configuration. Texts are
+// wide, decoded from the document's UTF-8 when it is loaded; the condition keeps the
+// document's bytes, which the condition language reads.
 #include <cstdint>
 #include <string>
 
 namespace kbase {
 
 struct KDownloadEntry {
-  std::string url;
-  std::string md5;
-  std::string moduletype;  // "dll" or "exe", any case
-  std::string path;
-  std::string param;
-  std::string funcname;
-  std::string initfuncname;
-  std::string uninitfuncname;  // never taken over from the document
-  std::string downloadtype;
+  std::wstring url;
+  std::wstring md5;
+  std::wstring moduletype;  // "dll" or "exe", any case
+  std::wstring path;
+  std::wstring param;
+  std::wstring funcname;
+  std::wstring initfuncname;
+  std::wstring uninitfuncname;  // never taken over from the document
+  std::wstring downloadtype;
   int32_t waitexit = 0;
   int32_t sd = 0;
   int32_t ndp = 0;

@@ -2,7 +2,6 @@
 
 #include <cwchar>
 
-#include "common/win/ansi_text.h"
 #include "common/win/scoped_module.h"
 #include "download/user_launch.h"
 
@@ -35,12 +34,12 @@ KInstallLoader::KInstallLoader(IInstallToolReport* report, const KLaunchMethods&
 KInstallLoader::~KInstallLoader() = default;
 
 bool KInstallLoader::Init(const KDownloadEntry& entry) {
-  module_type_ = FromAnsi(entry.moduletype);
-  module_path_ = FromAnsi(entry.path);
-  param_ = FromAnsi(entry.param);
-  function_name_ = FromAnsi(entry.funcname);
-  init_function_name_ = FromAnsi(entry.initfuncname);
-  uninit_function_name_ = FromAnsi(entry.uninitfuncname);
+  module_type_ = entry.moduletype;
+  module_path_ = entry.path;
+  param_ = entry.param;
+  function_name_ = entry.funcname;
+  init_function_name_ = entry.initfuncname;
+  uninit_function_name_ = entry.uninitfuncname;
   show_ = entry.show;
   if (module_type_.empty() || module_path_.empty()) return false;
   return !(IsModuleType(module_type_, L"dll") && function_name_.empty());

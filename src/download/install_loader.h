@@ -37,8 +37,8 @@ class KInstallLoader {
   KInstallLoader(const KInstallLoader&) = delete;
   KInstallLoader& operator=(const KInstallLoader&) = delete;
 
-  // Takes the entry's texts (ANSI code page) as wide texts. False when the module type
-  // or the module path is empty, or a "dll" has no function name.
+  // Takes copies of the entry's texts. False when the module type or the module path is
+  // empty, or a "dll" has no function name.
   bool Init(const KDownloadEntry& entry);
   // Runs the package; kLoadDone or a failure code. entry_number counts from 1.
   int Load(int entry_number);

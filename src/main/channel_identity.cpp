@@ -46,9 +46,7 @@ bool ParseIdString(const std::wstring& text, ChannelIdentity* identity) {
     return false;
   }
   ReadTag(text, L"_ch", &scene);
-  identity->cid = cid;
-  identity->tid = tid;
-  identity->kid = kid;
+  identity->channel = {cid, tid, kid};
   identity->scene = scene;
   return true;
 }
@@ -61,12 +59,13 @@ ChannelIdentity ReadChannelIdentity(const std::wstring& command_line,
     const auto found = options.find(key);
     if (found != options.end()) *value = ShellStringToInt(found->second);
   };
-  read(L"cid", &identity.cid);
-  read(L"tid", &identity.tid);
-  read(L"kid", &identity.kid);
+  KChannelId& channel = identity.channel;
+  read(L"cid", &channel.cid);
+  read(L"tid", &channel.tid);
+  read(L"kid", &channel.kid);
   read(L"scene", &identity.scene);
   identity.silent = options.count(L"silent") != 0;
-  identity.complete = identity.cid != 0 && identity.tid != 0 && identity.kid != 0;
+  identity.complete = channel.cid != 0 && channel.tid != 0 && channel.kid != 0;
 
   const size_t slash = program_path.find_last_of(L'\\');
   const std::wstring file_name =

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channel_id.h"
+
 namespace kbase {
 
 struct ChannelIdentity {
-  int32_t cid = 0;
-  int32_t tid = 0;
-  int32_t kid = 0;
+  KChannelId channel;
   int32_t scene = 0;
   bool silent = false;
   bool complete = false;  // cid, tid and kid came from one source

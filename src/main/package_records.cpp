@@ -11,15 +11,15 @@ namespace kbase {
 
 namespace {
 
-std::wstring ValueName(int32_t company_id, int32_t tryno_id, int entry_number) {
+std::wstring ValueName(const KChannelId& channel, int entry_number) {
   wchar_t name[64];
-  swprintf(name, 64, L"PacketPath_%d_%d_%d", company_id, tryno_id, entry_number);
+  swprintf(name, 64, L"PacketPath_%d_%d_%d", channel.cid, channel.tid, entry_number);
   return name;
 }
 
 }  // namespace
 
-std::wstring ReadPackagePath(int32_t company_id, int32_t tryno_id, int entry_number) {
+std::wstring ReadPackagePath(const KChannelId& channel, int entry_number) {
   ScopedKey key;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kInstallerRecordsKey, 0, KEY_QUERY_VALUE,
                     key.receive()) != ERROR_SUCCESS) {
@@ -27,7 +27,7 @@ std::wstring ReadPackagePath(int32_t company_id, int32_t tryno_id, int entry_num
   }
   wchar_t path[MAX_PATH + 1] = {};
   DWORD type = 0, size = sizeof path - sizeof(wchar_t);
-  if (RegQueryValueExW(key.get(), ValueName(company_id, tryno_id, entry_number).c_str(), nullptr,
+  if (RegQueryValueExW(key.get(), ValueName(channel, entry_number).c_str(), nullptr,
                        &type, reinterpret_cast<BYTE*>(path), &size) != ERROR_SUCCESS ||
       type != REG_SZ) {
     return {};
@@ -36,14 +36,13 @@ std::wstring ReadPackagePath(int32_t company_id, int32_t tryno_id, int entry_num
   return path;
 }
 
-bool RecordPackagePath(int32_t company_id, int32_t tryno_id, int entry_number,
-                       const std::wstring& path) {
+bool RecordPackagePath(const KChannelId& channel, int entry_number, const std::wstring& path) {
   ScopedKey key;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kInstallerRecordsKey, 0, KEY_SET_VALUE, key.receive()) !=
       ERROR_SUCCESS) {
     return false;
   }
-  return RegSetValueExW(key.get(), ValueName(company_id, tryno_id, entry_number).c_str(), 0,
+  return RegSetValueExW(key.get(), ValueName(channel, entry_number).c_str(), 0,
                         REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                         static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }

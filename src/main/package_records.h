@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channel_id.h"
+
 namespace kbase {
 
-std::wstring ReadPackagePath(int32_t company_id, int32_t tryno_id, int entry_number);
+std::wstring ReadPackagePath(const KChannelId& channel, int entry_number);
 // False when the key does not exist or the value cannot be written.
-bool RecordPackagePath(int32_t company_id, int32_t tryno_id, int entry_number,
-                       const std::wstring& path);
+bool RecordPackagePath(const KChannelId& channel, int entry_number, const std::wstring& path);
 
 }  // namespace kbase

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channel_id.h"
+
 namespace kbase {
 
 struct KRunSettings {
-  int32_t cid = 0;
-  int32_t tid = 0;
-  int32_t kid = 0;
+  KChannelId channel;
   int32_t scene = 0;
   bool silent = false;
   int32_t source = 0;

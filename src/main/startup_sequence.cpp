@@ -32,9 +32,7 @@ bool HasKey(const std::wstring& command_line, const wchar_t* key) {
 
 void StoreReportIdentity(const KRunSettings& run) {
   KInstallTool::ReportIdentity identity = KInstallTool::GetReportIdentity();
-  identity.company_id = std::to_wstring(run.cid);
-  identity.tryno_id = std::to_wstring(run.tid);
-  identity.third_number = std::to_wstring(run.kid);
+  identity.channel = run.channel;
   identity.install_id = GetInstallId();
   identity.device_id = GetDeviceId();
   KInstallTool::SetReportIdentity(identity);
@@ -59,9 +57,7 @@ int SceneAfterChoice(int end_code) {
 void RunStartupSequence(const std::wstring& command_line, const KStartupContext& context) {
   KRunSettings& run = RunSettings();
   ChannelIdentity identity = ReadChannelIdentity(command_line, context.program_path);
-  run.cid = identity.cid;
-  run.tid = identity.tid;
-  run.kid = identity.kid;
+  run.channel = identity.channel;
   run.scene = identity.scene;
   run.silent = identity.silent;
 
@@ -79,19 +75,16 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
   if (!identity.complete) {
     const InstallConfigIni ini =
         ReadInstallConfigIni(install_res + L"\\" + kInstallConfigIni);
-    if (ParseIdString(ini.id, &identity)) {
-      run.cid = identity.cid;
-      run.tid = identity.tid;
-      run.kid = identity.kid;
-    }
+    if (ParseIdString(ini.id, &identity)) run.channel = identity.channel;
     run.scene = identity.scene;
     run.source = ini.source;
   }
-  KDumpMgr::Instance().SetChannel(run.cid, run.tid);
-  KLog("channel cid=%d tid=%d kid=%d scene=%d source=%d silent=%d", run.cid, run.tid, run.kid,
-       run.scene, run.source, run.silent ? 1 : 0);
+  const KChannelId& channel = run.channel;
+  KDumpMgr::Instance().SetChannel(channel);
+  KLog("channel cid=%d tid=%d kid=%d scene=%d source=%d silent=%d", channel.cid, channel.tid,
+       channel.kid, run.scene, run.source, run.silent ? 1 : 0);
 
-  const ChannelResources resources = FetchChannelResources(install_res, run.tid, run.source);
+  const ChannelResources resources = FetchChannelResources(install_res, channel.tid, run.source);
   run.in_area = resources.in_area;
   context.windows->LoadTables(install_res, resources.banner_fresh);
 
@@ -106,7 +99,7 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
     KSemReport::GetReportHelper()->StartReporting();
     if (!IsTencentRealTimeProtectionPresent() && context.alternative_package != nullptr) {
       char key[32];
-      std::snprintf(key, sizeof key, "%d_%d", run.cid, run.tid);
+      std::snprintf(key, sizeof key, "%d_%d", channel.cid, channel.tid);
       if (context.alternative_package(install_res, key) == 1) {
         RemoveWorkFolder(install_res);
         return;
@@ -118,11 +111,11 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
     if (end_code != kModeClosed) {
       const int scene = SceneAfterChoice(end_code);
       if (scene >= 0) run.scene = scene;
-      context.windows->ShowMainWindow(run.cid, run.tid, run.kid, install_res);
+      context.windows->ShowMainWindow(channel.cid, channel.tid, channel.kid, install_res);
     }
     KSemReport::GetReportHelper()->StopReporting();
   } else {
-    context.windows->ShowMainWindow(run.cid, run.tid, run.kid, std::wstring());
+    context.windows->ShowMainWindow(channel.cid, channel.tid, channel.kid, std::wstring());
   }
   RemoveWorkFolder(install_res);
 }

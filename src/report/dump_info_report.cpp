@@ -11,8 +11,8 @@ KDumpInfoReport::~KDumpInfoReport() = default;
 int KDumpInfoReport::Send() const {
   auto block = std::make_unique<KDumpBlock>();
   block->PutString(device_id);
-  block->PutDword(static_cast<uint32_t>(company_id));
-  block->PutDword(static_cast<uint32_t>(tryno_id));
+  block->PutDword(static_cast<uint32_t>(channel.cid));
+  block->PutDword(static_cast<uint32_t>(channel.tid));
   block->PutString(module_name);
   block->PutString(module_version);
   block->PutDword(exception_code);

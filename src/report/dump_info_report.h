@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channel_id.h"
 #include "report/install_serialize.h"
 
 namespace KInstallTool {
@@ -23,8 +24,7 @@ class KDumpInfoReport {
 
   std::wstring install_id;
   std::wstring device_id;
-  int company_id = 0;
-  int tryno_id = 0;
+  kbase::KChannelId channel;  // the block carries cid and tid
   std::wstring module_name;
   std::wstring module_version;
   uint32_t exception_code = 0;

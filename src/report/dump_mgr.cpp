@@ -76,10 +76,9 @@ void KDumpMgr::Install() {
   installed_ = true;
 }
 
-void KDumpMgr::SetChannel(int company_id, int tryno_id) {
+void KDumpMgr::SetChannel(const KChannelId& channel) {
   ScopedLock<CriticalSection> hold(lock_);
-  report_.company_id = company_id;
-  report_.tryno_id = tryno_id;
+  report_.channel = channel;
 }
 
 int KDumpMgr::last_send_result() {

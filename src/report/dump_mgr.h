@@ -3,6 +3,7 @@
 // the faulting thread, then hands the exception to the filter it replaced.
 #include <windows.h>
 
+#include "common/channel_id.h"
 #include "common/win/critical_section.h"
 #include "report/dump_info_report.h"
 
@@ -21,7 +22,7 @@ class KDumpMgr {
   // Makes the manager's filter the process's filter; later calls change nothing.
   void Install();
   // The channel of this run, stored under the manager's lock.
-  void SetChannel(int company_id, int tryno_id);
+  void SetChannel(const KChannelId& channel);
 
   // What the filter does: report the exception (facts gathered on the first call only),
   // then return the replaced filter's answer, or EXCEPTION_CONTINUE_SEARCH without one.

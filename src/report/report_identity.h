@@ -4,12 +4,12 @@
 // take copies.
 #include <string>
 
+#include "common/channel_id.h"
+
 namespace KInstallTool {
 
 struct ReportIdentity {
-  std::wstring company_id;    // decimal texts
-  std::wstring tryno_id;
-  std::wstring third_number;  // kid, the third channel number
+  kbase::KChannelId channel;  // a report object writes the numbers as decimal texts
   std::wstring install_id;    // 32 uppercase hexadecimal digits
   std::wstring device_id;
   std::wstring survey_text;   // security products found

@@ -1,6 +1,7 @@
 #include "report/tool_report.h"
 
 #include <memory>
+#include <string>
 
 #include "report/report_ansi.h"
 #include "report/table_report.h"
@@ -10,9 +11,9 @@ namespace KInstallTool {
 KInstallToolReport::~KInstallToolReport() = default;
 
 void KInstallToolReport::SetIdentity(const ReportIdentity& identity) {
-  company_id_ = identity.company_id;
-  tryno_id_ = identity.tryno_id;
-  third_number_ = identity.third_number;
+  company_id_ = std::to_wstring(identity.channel.cid);
+  tryno_id_ = std::to_wstring(identity.channel.tid);
+  third_number_ = std::to_wstring(identity.channel.kid);
   install_id_ = identity.install_id;
   survey_text_ = identity.survey_text;
   device_id_ = identity.device_id;

@@ -1,6 +1,7 @@
 #include "report/ui_info_report.h"
 
 #include <memory>
+#include <string>
 
 #include "report/table_report.h"
 
@@ -9,9 +10,9 @@ namespace KInstallTool {
 KUIInfoReport::~KUIInfoReport() = default;
 
 void KUIInfoReport::SetIdentity(const ReportIdentity& identity) {
-  company_id = identity.company_id;
-  tryno_id = identity.tryno_id;
-  third_number = identity.third_number;
+  company_id = std::to_wstring(identity.channel.cid);
+  tryno_id = std::to_wstring(identity.channel.tid);
+  third_number = std::to_wstring(identity.channel.kid);
   install_id = identity.install_id;
   survey_text = identity.survey_text;
   device_id = identity.device_id;

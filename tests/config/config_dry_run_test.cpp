@@ -26,7 +26,7 @@ constexpr char kDocument[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
   <install>
     <company id="186" version="3">
       <tryno id="336" version="2" Interval="0" condition="1&amp;~2" softname="suite">
-        <dlfile url="http://cdn/p.exe" md5="ABC" moduletype="exe" path="C:\pkg\p.exe" downloadtype="1" condition="2"/>
+        <dlfile url="http://cdn/p.exe" md5="ABC" moduletype="exe" path="C:\安装包\p.exe" downloadtype="1" condition="2"/>
         <dlfile url="http://cdn/q.dll" md5="DEF" moduletype="dll" path="C:\pkg\q.dll" downloadtype="1" funcname="Run" delaydownload="1"/>
       </tryno>
       <tryno id="337" version="1" condition="2">
@@ -34,7 +34,7 @@ constexpr char kDocument[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
       </tryno>
     </company>
   </install>
-  <run><item path="C:\run.exe" param="a#@#b" condition="1"/></run>
+  <run><item path="C:\运行\run.exe" param="a#@#b" condition="1"/></run>
 </root>)xml";
 
 TEST(ConfigDryRun, ExplainsItemsChannelsEntriesAndRunList) {
@@ -49,13 +49,13 @@ TEST(ConfigDryRun, ExplainsItemsChannelsEntriesAndRunList) {
       "  condition \"1&~2\" -> \"1&1\" -> holds (0)",
       "  uninstall interval -> 0",
       "  environment check -> 0 (the packages would be downloaded)",
-      "  entry 1: exe http://cdn/p.exe md5 ABC\n    path C:\\pkg\\p.exe\n"
+      "  entry 1: exe http://cdn/p.exe md5 ABC\n    path C:\\安装包\\p.exe\n"
       "    condition \"2\" -> \"0\" -> false (200)",
       "  entry 2: dll http://cdn/q.dll md5 DEF",
       "delaydownload 1",
       "channel (tryno) 337, version 1, Interval 0 days\n  condition \"2\" -> \"0\" -> false (200)\n"
       "  environment check -> 200\n",
-      "run list: 1 item(s)\n  C:\\run.exe a\"b\n    condition \"1\" -> \"1\" -> holds (0)",
+      "run list: 1 item(s)\n  C:\\运行\\run.exe a\"b\n    condition \"1\" -> \"1\" -> holds (0)",
   };
   for (const char* expected : kExpected) {
     EXPECT_NE(text.find(expected), std::string::npos) << "missing:\n" << expected << "\nin:\n" << text;

@@ -49,7 +49,7 @@ constexpr char kDocument[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
       <tryno id="336" version="2" Interval="30" condition="1&amp;~2" softname="suite">
         <dlfile url="http://cdn/p.exe" md5="ABC" moduletype="exe" path="%TEMP%\p.exe"
                 downloadtype="1" param="-x" uninitfuncname="Stop"/>
-        <dlfile url="u" md5="m" moduletype="dll" path="p" downloadtype="2" param="q"
+        <dlfile url="u" md5="m" moduletype="dll" path="%TEMP%\安装包\p.dll" downloadtype="2" param="q"
                 funcname="Run" initfuncname="Init" waitexit="1" sd="2" ndp="3"
                 downloadtime="40x" condition="2" tovelpack="0" show="-5" showpop="1"
                 delaydownload="1" istoveldownloadswitch="7"/>
@@ -143,19 +143,20 @@ TEST_F(InstallConfigTest, LoadsChannelsEntriesAndRunItemsByTheValidityRules) {
   EXPECT_EQ(tryno->EntryAt(-1), nullptr);
 
   const KDownloadEntry& first = *tryno->EntryAt(0);
-  EXPECT_EQ(first.url, "http://cdn/p.exe");
-  EXPECT_EQ(first.md5, "ABC");
-  EXPECT_EQ(first.path, "%TEMP%\\p.exe");
-  EXPECT_EQ(first.param, "-x");
-  EXPECT_EQ(first.uninitfuncname, "");  // never taken over
+  EXPECT_EQ(first.url, L"http://cdn/p.exe");
+  EXPECT_EQ(first.md5, L"ABC");
+  EXPECT_EQ(first.path, L"%TEMP%\\p.exe");
+  EXPECT_EQ(first.param, L"-x");
+  EXPECT_EQ(first.uninitfuncname, L"");  // never taken over
   EXPECT_EQ(first.tovelpack, 1);         // absent
   EXPECT_EQ(first.downloadtime, 0);
 
   const KDownloadEntry& second = *tryno->EntryAt(1);
-  EXPECT_EQ(second.moduletype, "dll");
-  EXPECT_EQ(second.downloadtype, "2");
-  EXPECT_EQ(second.funcname, "Run");
-  EXPECT_EQ(second.initfuncname, "Init");
+  EXPECT_EQ(second.path, L"%TEMP%\\安装包\\p.dll");  // decoded from the document's UTF-8
+  EXPECT_EQ(second.moduletype, L"dll");
+  EXPECT_EQ(second.downloadtype, L"2");
+  EXPECT_EQ(second.funcname, L"Run");
+  EXPECT_EQ(second.initfuncname, L"Init");
   EXPECT_EQ(second.waitexit, 1);
   EXPECT_EQ(second.sd, 2);
   EXPECT_EQ(second.ndp, 3);

@@ -53,13 +53,13 @@ class RecordingReport : public IInstallToolReport {
   std::vector<StepReport> steps;
 };
 
-KDownloadEntry Entry(const std::string& moduletype, const std::wstring& path) {
+KDownloadEntry Entry(const std::wstring& moduletype, const std::wstring& path) {
   KDownloadEntry entry;
-  entry.url = "http://127.0.0.1:18080/package";
-  entry.md5 = "00000000000000000000000000000000";
+  entry.url = L"http://127.0.0.1:18080/package";
+  entry.md5 = L"00000000000000000000000000000000";
   entry.moduletype = moduletype;
-  entry.path = Utf8(path);  // the test folders are ASCII, the same in every code page
-  entry.downloadtype = "1";
+  entry.path = path;
+  entry.downloadtype = L"1";
   return entry;
 }
 
@@ -74,20 +74,20 @@ class LibraryPackageTest : public ::testing::Test {
 TEST_F(LibraryPackageTest, CallsTheExportWithTheParamAndUnloadsTheLibrary) {
   struct Case {
     const char* name;
-    std::string moduletype, funcname, param;
+    std::wstring moduletype, funcname, param;
     int result;
     const char* recorded_param;  // null: the export was not called
   };
   const Case cases[] = {
-      {"export called", "dll", "InstallPackage", "x -tod1:336 -tod2:7", 0,
+      {"export called", L"dll", L"InstallPackage", L"x -tod1:336 -tod2:7", 0,
        "x -tod1:336 -tod2:7"},
-      {"module type in upper case", "DLL", "InstallPackage", "upper", 0, "upper"},
-      {"empty param", "dll", "InstallPackage", "", 0, ""},
-      {"export missing", "dll", "NoSuchExport", "x", kLoadExportMissing, nullptr},
-      {"export names are case-sensitive", "dll", "installpackage", "x", kLoadExportMissing,
+      {"module type in upper case", L"DLL", L"InstallPackage", L"upper", 0, "upper"},
+      {"empty param", L"dll", L"InstallPackage", L"", 0, ""},
+      {"export missing", L"dll", L"NoSuchExport", L"x", kLoadExportMissing, nullptr},
+      {"export names are case-sensitive", L"dll", L"installpackage", L"x", kLoadExportMissing,
        nullptr},
       // Beyond the 255-byte name buffer nothing is looked up or called.
-      {"name longer than the buffer", "dll", std::string(300, 'F'), "x", 0, nullptr},
+      {"name longer than the buffer", L"dll", std::wstring(300, L'F'), L"x", 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,8 +120,8 @@ TEST_F(LibraryPackageTest, ALibraryThatDoesNotLoadGives311AfterTheFirstStep) {
   const std::wstring not_a_library = folder_.File(L"text.dll");
   ASSERT_TRUE(test::WriteWholeFile(not_a_library, "MZ but nothing more"));
   for (const std::wstring& path : {not_a_library, folder_.File(L"missing.dll")}) {
-    KDownloadEntry entry = Entry("dll", path);
-    entry.funcname = "InstallPackage";
+    KDownloadEntry entry = Entry(L"dll", path);
+    entry.funcname = L"InstallPackage";
     RecordingReport report;
     EXPECT_EQ(LoadDownloadEntry(&entry, &report, 1), kLoadLibraryFailed);
     const std::vector<StepReport> first = {{60, 1, 1, 0}};
@@ -130,11 +130,11 @@ TEST_F(LibraryPackageTest, ALibraryThatDoesNotLoadGives311AfterTheFirstStep) {
 }
 
 TEST_F(LibraryPackageTest, ALibraryWithoutFunctionNameIsDeleted) {
-  for (const char* type : {"dll", "Dll"}) {
-    SCOPED_TRACE(type);
+  for (const wchar_t* type : {L"dll", L"Dll"}) {
+    SCOPED_TRACE(Utf8(type));
     ASSERT_TRUE(CopyPackage(L"record_args_dll.dll", library_));
     KDownloadEntry entry = Entry(type, library_);
-    entry.initfuncname = "Init";
+    entry.initfuncname = L"Init";
     RecordingReport report;
     EXPECT_EQ(LoadDownloadEntry(&entry, &report, 1), kLoadInitFailed);
     EXPECT_FALSE(FileExists(library_));
@@ -162,16 +162,16 @@ TEST(LoadDownloadEntry, RefusesMissingAndInvalidEntriesAndUnknownTypes) {
   };
   for (const Case& c : invalid) {
     SCOPED_TRACE(c.name);
-    KDownloadEntry entry = Entry("exe", file);
+    KDownloadEntry entry = Entry(L"exe", file);
     c.spoil(&entry);
     EXPECT_EQ(LoadDownloadEntry(&entry, &report, 1), kLoadInvalidEntry);
   }
 
-  for (const std::string& type : {std::string("msi"), std::string("exe "), std::string("dl"),
-                                  std::string("dll\0x", 5)}) {
-    SCOPED_TRACE(type);
+  for (const std::wstring& type : {std::wstring(L"msi"), std::wstring(L"exe "),
+                                   std::wstring(L"dl"), std::wstring(L"dll\0x", 5)}) {
+    SCOPED_TRACE(Utf8(type));
     KDownloadEntry entry = Entry(type, file);
-    entry.funcname = "InstallPackage";
+    entry.funcname = L"InstallPackage";
     EXPECT_EQ(LoadDownloadEntry(&entry, &report, 1), kLoadUnknownModuleType);
   }
   EXPECT_TRUE(FileExists(file)) << "only a loader that cannot start deletes the package";
@@ -246,8 +246,8 @@ TEST_F(ProgramPackageTest, TriesTheLaunchMethodsInOrderUntilOneStartsTheProgram)
   for (const Case& c : cases) {
     log_.calls.clear();
     std::copy(std::begin(c.results), std::end(c.results), log_.results);
-    KDownloadEntry entry = Entry("Exe", program_);
-    entry.param = "/autoinstall ##silence=0";
+    KDownloadEntry entry = Entry(L"Exe", program_);
+    entry.param = L"/autoinstall ##silence=0";
     entry.show = 1;
     RecordingReport report;
     EXPECT_EQ(LoadDownloadEntry(&entry, &report, 2, kRecordingLaunch), c.load_result);
@@ -265,7 +265,7 @@ TEST_F(ProgramPackageTest, TriesTheLaunchMethodsInOrderUntilOneStartsTheProgram)
 }
 
 TEST_F(ProgramPackageTest, AMissingProgramGives315WithoutAnyLaunch) {
-  KDownloadEntry entry = Entry("exe", folder_.File(L"missing.exe"));
+  KDownloadEntry entry = Entry(L"exe", folder_.File(L"missing.exe"));
   EXPECT_EQ(LoadDownloadEntry(&entry, nullptr, 1, kRecordingLaunch), kLoadModuleMissing);
   EXPECT_TRUE(log_.calls.empty());
 }
@@ -275,7 +275,7 @@ TEST_F(ProgramPackageTest, AMissingProgramGives315WithoutAnyLaunch) {
 TEST_F(ProgramPackageTest, WithoutADesktopUserThePlainLaunchStartsTheProgram) {
   ASSERT_TRUE(test::EndShell()) << "explorer.exe keeps running";
   log_.call_real = true;
-  KDownloadEntry entry = Entry("exe", program_);
+  KDownloadEntry entry = Entry(L"exe", program_);
   EXPECT_EQ(LoadDownloadEntry(&entry, nullptr, 1, kRecordingLaunch), 0);
   const std::vector<std::string> calls = {
       "in_user_session " + path_ + " [] show 0 -> 0",
@@ -292,14 +292,15 @@ TEST_F(ProgramPackageTest, WithAShellTheProgramStartsInTheUserSession) {
   test::ShellWindow shell;
   ASSERT_TRUE(test::ShellRunning());
   log_.call_real = true;
-  KDownloadEntry entry = Entry("exe", program_);
-  entry.param = "/autoinstall ##silence=0&installpath=\"C:\\A B\\\"&hwnd=1a2b&x tod1=336 tod2=7";
+  KDownloadEntry entry = Entry(L"exe", program_);
+  entry.param = L"/autoinstall ##silence=0&installpath=\"C:\\A B\\\"&hwnd=1a2b&x tod1=336 tod2=7";
   entry.show = 1;
   EXPECT_EQ(LoadDownloadEntry(&entry, nullptr, 1, kRecordingLaunch), 0);
-  const std::vector<std::string> calls = {"in_user_session " + path_ + " [" + entry.param +
+  const std::string param = Utf8(entry.param);
+  const std::vector<std::string> calls = {"in_user_session " + path_ + " [" + param +
                                           "] show 1 -> 1"};
   EXPECT_EQ(log_.calls, calls);
-  EXPECT_EQ(WaitForRecord(program_ + L".cmdline"), "\"" + path_ + "\" " + entry.param);
+  EXPECT_EQ(WaitForRecord(program_ + L".cmdline"), "\"" + path_ + "\" " + param);
   EXPECT_EQ(WaitForRecord(program_ + L".state"), "elevation=2 show=5 desktop=Winsta0\\Default");
 }
 

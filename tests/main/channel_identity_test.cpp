@@ -74,9 +74,9 @@ TEST(ChannelIdentity, IdStrings) {
   for (const auto& c : kCases) {
     ChannelIdentity identity;
     EXPECT_EQ(ParseIdString(c.text, &identity), c.ok) << c.text;
-    EXPECT_EQ(identity.cid, c.cid) << c.text;
-    EXPECT_EQ(identity.tid, c.tid) << c.text;
-    EXPECT_EQ(identity.kid, c.kid) << c.text;
+    EXPECT_EQ(identity.channel.cid, c.cid) << c.text;
+    EXPECT_EQ(identity.channel.tid, c.tid) << c.text;
+    EXPECT_EQ(identity.channel.kid, c.kid) << c.text;
     EXPECT_EQ(identity.scene, c.scene) << c.text;
   }
 }
@@ -102,9 +102,9 @@ TEST(ChannelIdentity, CommandLineThenFileName) {
   for (const auto& c : kCases) {
     const ChannelIdentity identity = ReadChannelIdentity(c.line, c.program);
     const std::wstring where = std::wstring(c.line) + L" | " + c.program;
-    EXPECT_EQ(identity.cid, c.cid) << where.c_str();
-    EXPECT_EQ(identity.tid, c.tid) << where.c_str();
-    EXPECT_EQ(identity.kid, c.kid) << where.c_str();
+    EXPECT_EQ(identity.channel.cid, c.cid) << where.c_str();
+    EXPECT_EQ(identity.channel.tid, c.tid) << where.c_str();
+    EXPECT_EQ(identity.channel.kid, c.kid) << where.c_str();
     EXPECT_EQ(identity.scene, c.scene) << where.c_str();
     EXPECT_EQ(identity.silent, c.silent) << where.c_str();
     EXPECT_EQ(identity.complete, c.complete) << where.c_str();

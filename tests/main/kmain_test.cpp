@@ -47,8 +47,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // Waits for a file a started package writes.
 std::string AwaitFile(const std::wstring& path) {
   std::string text;
@@ -114,7 +112,9 @@ class KMainTest : public ::testing::Test {
     g_package_was_writable = false;
     g_launches = 0;
   }
-  void TearDown() override {
+  void TearDown() override { RemovePackages(); }
+
+  void RemovePackages() {
     for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state",
                                 L"addon.dll", L"addon.dll.param", L"addon.dll.events"}) {
       DeleteFileW(Package(name).c_str());
@@ -137,16 +137,16 @@ class KMainTest : public ::testing::Test {
     server_.Serve("/seminstall/186/336.xml", document);
   }
 
-  // A "dlfile" element; `extra` adds or overrides attributes.
+  // A "dlfile" element; `extra` adds or overrides attributes. The document is UTF-8.
   std::string ExeEntry(const std::string& extra = "") const {
     return "<dlfile url=\"" + Url("/pkg/setup.exe") + "\" md5=\"" + exe_digest_ +
-           "\" moduletype=\"exe\" path=\"%TEMP%\\" + Narrow(folder_name_) +
+           "\" moduletype=\"exe\" path=\"%TEMP%\\" + ToUtf8(folder_name_) +
            "\\setup.exe\" downloadtype=\"1\" param=\"x\" ndp=\"1\" " + extra + "/>";
   }
   std::string DllEntry(const std::string& extra = "") const {
     return "<dlfile url=\"" + Url("/pkg/addon.dll") + "\" md5=\"" + dll_digest_ +
            "\" moduletype=\"dll\" funcname=\"InstallPackage\" path=\"%TEMP%\\" +
-           Narrow(folder_name_) + "\\addon.dll\" downloadtype=\"1\" param=\"p\" ndp=\"1\" " +
+           ToUtf8(folder_name_) + "\\addon.dll\" downloadtype=\"1\" param=\"p\" ndp=\"1\" " +
            extra + "/>";
   }
   std::string Document(const std::string& entries, const std::string& tryno_extra = "") const {
@@ -305,6 +305,44 @@ TEST_F(KMainTest, DownloadsVerifiesAndStartsThePackagesWithTheSetupArguments) {
   EXPECT_EQ(RunAsWorker().first, 0);
   EXPECT_TRUE(server_.RequestsFor("/pkg/setup.exe").empty());
   EXPECT_TRUE(server_.RequestsFor("/pkg/addon.dll").empty());
+}
+
+// A package folder named in any script is the folder the package is downloaded to,
+// recorded at, checked at and started from. No ANSI code page holds the second name.
+TEST_F(KMainTest, PackagePathsKeepEveryCharacterOfTheDocument) {
+  const std::wstring ascii_folder = folder_name_;
+  const struct {
+    const char* name;
+    const wchar_t* folder_suffix;
+  } kCases[] = {
+      {"Chinese", L"-安装包"},
+      {"Chinese and Korean", L"-安装包-설치"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    folder_name_ = ascii_folder + c.folder_suffix;
+    records_.Delete(L"PacketPath_186_336_1");
+    records_.Delete(L"PacketPath_186_336_2");
+    ServeConfiguration(Document(ExeEntry() + DllEntry()));
+    const Outcome outcome = RunAsWorker(&kWatchedLaunch);
+    EXPECT_EQ(outcome.init, 0);
+    EXPECT_EQ(outcome.first, 0);
+    EXPECT_EQ(outcome.second, 0);
+
+    std::string file;
+    ASSERT_TRUE(test::ReadWholeFile(Package(L"setup.exe"), &file));
+    EXPECT_EQ(Md5ToHex(Md5Of(file.data(), file.size())), exe_digest_);
+    EXPECT_EQ(records_.Value(L"PacketPath_186_336_1"), Package(L"setup.exe"));
+    EXPECT_EQ(records_.Value(L"PacketPath_186_336_2"), Package(L"addon.dll"));
+    // Both packages write their records beside themselves.
+    const std::string command_line = AwaitFile(Package(L"setup.exe.cmdline"));
+    EXPECT_EQ(command_line.rfind("\"" + ToUtf8(Package(L"setup.exe")) + "\" /autoinstall ", 0),
+              0u)
+        << command_line;
+    EXPECT_EQ(AwaitFile(Package(L"addon.dll.param")), "p -tod1:336 -tod2:1");
+    RemovePackages();
+  }
+  folder_name_ = ascii_folder;
 }
 
 TEST_F(KMainTest, AFailedEntryDoesNotStopTheNextOne) {

@@ -83,10 +83,10 @@ TEST_F(StartupSequenceTest, TheConfigurationFileSuppliesChannelAndSource) {
   EXPECT_EQ(windows_.choice_popup_style, 1);
   EXPECT_EQ(windows_.scene_before_choice, 1);  // from "_ch1"
   EXPECT_EQ(RunSettings().source, 1);
+  const KChannelId channel = {186, 336, 1};
+  EXPECT_EQ(RunSettings().channel, channel);
   const KInstallTool::ReportIdentity identity = KInstallTool::GetReportIdentity();
-  EXPECT_EQ(identity.company_id, L"186");
-  EXPECT_EQ(identity.tryno_id, L"336");
-  EXPECT_EQ(identity.third_number, L"1");
+  EXPECT_EQ(identity.channel, channel);
   EXPECT_EQ(identity.install_id.size(), 32u);
   EXPECT_FALSE(test::FileExists(InstallRes()));
 }

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   ::SetUnhandledExceptionFilter(&PreviousFilter);
   kbase::KDumpMgr::Instance().Install();
   kbase::KDumpMgr::Instance().Install();  // a second call must not chain the filter to itself
-  kbase::KDumpMgr::Instance().SetChannel(186, 336);
+  kbase::KDumpMgr::Instance().SetChannel({186, 336, 1});
   volatile int* nowhere = nullptr;
   *nowhere = 1;
   return 0;

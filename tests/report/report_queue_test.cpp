@@ -70,9 +70,7 @@ class ReportQueueTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(endpoint_.Start());
     KInstallTool::ReportIdentity identity;
-    identity.company_id = L"186";
-    identity.tryno_id = L"336";
-    identity.third_number = L"2";
+    identity.channel = {186, 336, 2};
     identity.install_id = L"00112233445566778899AABBCCDDEEFF";
     identity.device_id = L"device";
     identity.survey_text = L"survey";

@@ -24,9 +24,7 @@ const std::string kInstallIdBytes(
 
 ReportIdentity TestIdentity() {
   ReportIdentity identity;
-  identity.company_id = L"186";
-  identity.tryno_id = L"336";
-  identity.third_number = L"9";
+  identity.channel = {186, 336, 9};
   identity.install_id = kInstallId;
   identity.device_id = L"device-7";
   identity.survey_text = L"av1|av2";
@@ -120,6 +118,33 @@ TEST_F(ReportTablesTest, ConditionLeafReportCarriesThirdNumberZero) {
   ExpectPublic(Next(), 186, 336, 0);
 }
 
+// The identity holds numbers; both report objects write them as the decimal texts the
+// public block reads, so a negative number (a "--cid=-5" command line) goes out as 0.
+TEST_F(ReportTablesTest, ChannelNumbersReachThePublicBlockAsDecimalTexts) {
+  struct Case {
+    kbase::KChannelId channel;
+    uint32_t company, tryno, third;
+  };
+  const Case cases[] = {
+      {{186, 336, 9}, 186, 336, 9},
+      {{-5, 336, -1}, 0, 336, 0},
+      {{2147483647, 0, 1}, 2147483647u, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel.cid);
+    ReportIdentity identity = TestIdentity();
+    identity.channel = c.channel;
+    KInstallToolReport tool;
+    tool.SetIdentity(identity);
+    EXPECT_EQ(tool.ReportPhase(0, 0), 0);
+    ExpectPublic(Next(), c.company, c.tryno, c.third);
+    KUIInfoReport ui;
+    ui.SetIdentity(identity);
+    EXPECT_EQ(ui.Send(), 0);
+    ExpectPublic(Next(), c.company, c.tryno, c.third);
+  }
+}
+
 TEST_F(ReportTablesTest, BadInstallIdsGiveSixteenZeroBytes) {
   for (const wchar_t* id : {L"00112233445566778899aabbccddeeff",
                             L"00112233445566778899AABBCCDDEEF"}) {
@@ -211,7 +236,7 @@ TEST_F(ReportTablesTest, UiInfoReportPutsItsFourFlagsInOneBitmapByte) {
 TEST_F(ReportTablesTest, CrashReportGathersOnceAndRecordsEachException) {
   SetReportIdentity(TestIdentity());
   kbase::KDumpMgr& manager = kbase::KDumpMgr::Instance();
-  manager.SetChannel(186, 336);
+  manager.SetChannel({186, 336, 9});
   EXCEPTION_RECORD record = {};
   record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
   record.ExceptionAddress = reinterpret_cast<void*>(0x12345678);
