@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/win/dll_search.h"
-#include "main/self_update.h"
-#include "main/alt_package_redirect.h"
 #include "dialogs/headless_windows.h"
+#include "main/alt_package_redirect.h"
+#include "main/self_update.h"
 #include "main/startup_sequence.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "config/product_registry.h"
 
-#include "common/win/scoped_handle.h"
 #include "common/win/registry_keys.h"
+#include "common/win/scoped_handle.h"
 
 namespace kbase {
 namespace {

@@ -6,8 +6,8 @@
 #include <cwctype>
 #include <vector>
 
-#include "common/win/scoped_handle.h"
 #include "common/win/directory_tree.h"
+#include "common/win/scoped_handle.h"
 #include "config/path_text.h"
 #include "config/work_folder_order.h"
 

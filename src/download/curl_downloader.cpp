@@ -1,9 +1,9 @@
 #include "download/curl_downloader.h"
 
+#include "common/log/install_log.h"
 #include "common/win/ansi_text.h"
 #include "common/win/directory_tree.h"
 #include "download/content_length.h"
-#include "common/log/install_log.h"
 
 namespace kbase {
 

@@ -4,10 +4,10 @@
 #include <cwctype>
 #include <numeric>
 
+#include "common/log/install_log.h"
+#include "common/win/directory_tree.h"
 #include "common/win/file_facts.h"
 #include "common/win/scoped_view.h"
-#include "common/win/directory_tree.h"
-#include "common/log/install_log.h"
 
 // The reader library's one export; it makes handlers and registers the 7z format.
 extern "C" HRESULT WINAPI CreateObject(const GUID* clsid, const GUID* iid, void** object);

@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
-#include "common/win/scoped_handle.h"
 #include "common/win/registry_keys.h"
+#include "common/win/scoped_handle.h"
 
 namespace kbase {
 

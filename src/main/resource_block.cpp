@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "download/seven_zip_extract.h"
 #include "common/log/install_log.h"
+#include "download/seven_zip_extract.h"
 #include "main/resource_block_layout.h"
 
 namespace kbase {

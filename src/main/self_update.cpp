@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "common/log/install_log.h"
 #include "common/result_codes.h"
 #include "common/win/ansi_text.h"
 #include "common/win/file_facts.h"
+#include "common/win/registry_keys.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_variables.h"
-#include "common/win/registry_keys.h"
-#include "main/self_update_rules.h"
 #include "download/download_file.h"
 #include "download/http_request.h"
 #include "download/package_verify.h"
 #include "download/signer_check.h"
 #include "download/user_launch.h"
-#include "common/log/install_log.h"
+#include "main/self_update_rules.h"
 #include "probe/machine_identity.h"
 #include "report/update_info_report.h"
 

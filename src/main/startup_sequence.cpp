@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/log/install_log.h"
 #include "common/result_codes.h"
 #include "config/product_registry.h"
 #include "main/channel_identity.h"
@@ -11,7 +12,6 @@
 #include "main/command_line.h"
 #include "main/firewall_entry.h"
 #include "main/install_config_ini.h"
-#include "common/log/install_log.h"
 #include "main/resource_block.h"
 #include "main/run_settings.h"
 #include "main/run_work_folder.h"

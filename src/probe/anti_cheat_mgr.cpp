@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "common/codec/file_md5.h"
 #include "common/win/file_facts.h"
 #include "common/win/scoped_handle.h"
-#include "common/codec/file_md5.h"
 #include "probe/anti_cheat_rules.h"
 #include "probe/machine_identity.h"
 #include "report/process_info_report.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "report/install_serialize.h"
 #include "download/install_tool_report.h"
+#include "report/install_serialize.h"
 #include "report/report_identity.h"
 
 namespace KInstallTool {

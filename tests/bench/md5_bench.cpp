@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "common/codec/md5.h"
 #include "common/codec/file_md5.h"
+#include "common/codec/md5.h"
 #include "download/package_verify.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "config/check_leaf.h"
 #include "config/check_leaf_factory.h"
 #include "config/config_dry_run.h"
-#include "config/install_config_mgr.h"
 #include "config/fixed_leaf_factory.h"
+#include "config/install_config_mgr.h"
 
 namespace kbase {
 namespace {

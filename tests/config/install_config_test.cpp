@@ -12,10 +12,10 @@
 #include <tinyxml.h>
 
 #include "common/codec/base64.h"
-#include "config/boolean_evaluator.h"
-#include "config/install_config_mgr.h"
-#include "config/fixed_leaf_factory.h"
 #include "common/win/registry_keys.h"
+#include "config/boolean_evaluator.h"
+#include "config/fixed_leaf_factory.h"
+#include "config/install_config_mgr.h"
 #include "support/http_test_server.h"
 #include "test_keys.h"
 #include "tools/sign/transport_signer.h"

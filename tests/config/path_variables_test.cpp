@@ -8,12 +8,12 @@
 #include <string>
 
 #include "common/win/directory_tree.h"
+#include "common/win/registry_keys.h"
 #include "config/path_variables.h"
 #include "config/product_registry.h"
-#include "common/win/registry_keys.h"
 #include "config/registry_root.h"
-#include "probe/windows_bitness.h"
 #include "config/work_folder.h"
+#include "probe/windows_bitness.h"
 #include "support/win_test_util.h"
 
 namespace kbase {

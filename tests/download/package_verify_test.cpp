@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
+#include "common/codec/file_md5.h"
 #include "common/codec/md5.h"
 #include "common/win/scoped_handle.h"
-#include "common/codec/file_md5.h"
 #include "download/package_verify.h"
 #include "download/verified_package.h"
 #include "support/win_test_util.h"

@@ -15,8 +15,8 @@
 
 #include "common/codec/md5.h"
 #include "common/win/ansi_text.h"
-#include "common/win/scoped_handle.h"
 #include "common/win/registry_keys.h"
+#include "common/win/scoped_handle.h"
 #include "config/work_folder.h"
 #include "download/user_launch.h"
 #include "main/kmain.h"

@@ -16,8 +16,8 @@
 
 #include "build_settings.h"
 #include "common/codec/md5.h"
-#include "common/win/scoped_handle.h"
 #include "common/win/registry_keys.h"
+#include "common/win/scoped_handle.h"
 #include "main/self_update.h"
 #include "probe/machine_identity.h"
 #include "report/report_decoder.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/win/scoped_handle.h"
-#include "probe/windows_bitness.h"
 #include "probe/system_facts.h"
+#include "probe/windows_bitness.h"
 #include "support/win_test_util.h"
 
 namespace kbase {

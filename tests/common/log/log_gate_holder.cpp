@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <cstdlib>
 
-#include "common/win/scoped_handle.h"
 #include "common/log/install_log.h"
+#include "common/win/scoped_handle.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;
