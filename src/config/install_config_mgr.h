@@ -17,9 +17,9 @@ namespace kbase {
 
 // A program to start after installation ("run" section).
 struct KRunItem {
-  std::string condition;
-  std::string path;
-  std::string param;  // "#@#" already replaced by a double quote
+  std::string condition;  // the condition language's text
+  std::wstring path;
+  std::wstring param;  // "#@#" already replaced by a double quote
 };
 
 class KInstallConfigMgr {

@@ -26,10 +26,9 @@ void KHeadlessWindows::ShowRebootNotice() { KLogW(L"%ls", kRebootNoticeText); }
 
 int KHeadlessWindows::ShowInstallModeChoice(const std::wstring&, int) { return kModeNormal; }
 
-void KHeadlessWindows::ShowMainWindow(int32_t cid, int32_t tid, int32_t kid,
-                                      const std::wstring&) {
-  KMain pipeline(kid);
-  if (pipeline._Init(cid, tid) != 0) return;  // _Init has ended the pipeline itself
+void KHeadlessWindows::ShowMainWindow(const KChannelId& channel, const std::wstring&) {
+  KMain pipeline(channel.kid);
+  if (pipeline._Init(channel.cid, channel.tid) != 0) return;  // _Init has ended the pipeline itself
   pipeline.set_install_path(DefaultInstallPath());
   const int checked = pipeline._RunDetector(kActionCheckAndDownload | kActionVerify);
   pipeline._RunDetector(checked == 0 ? kActionLoad | kActionRunList : kActionRunList);

@@ -12,8 +12,7 @@ class KHeadlessWindows : public IStartupWindows {
   void LoadTables(const std::wstring& install_res, bool channel_tables) override;
   void ShowRebootNotice() override;
   int ShowInstallModeChoice(const std::wstring& install_res, int popup_style) override;
-  void ShowMainWindow(int32_t cid, int32_t tid, int32_t kid,
-                      const std::wstring& install_res) override;
+  void ShowMainWindow(const KChannelId& channel, const std::wstring& install_res) override;
 };
 
 // The Program Files folder, or "c:\program files" when it cannot be read, followed by

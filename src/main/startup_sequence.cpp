@@ -111,11 +111,11 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
     if (end_code != kModeClosed) {
       const int scene = SceneAfterChoice(end_code);
       if (scene >= 0) run.scene = scene;
-      context.windows->ShowMainWindow(channel.cid, channel.tid, channel.kid, install_res);
+      context.windows->ShowMainWindow(channel, install_res);
     }
     KSemReport::GetReportHelper()->StopReporting();
   } else {
-    context.windows->ShowMainWindow(channel.cid, channel.tid, channel.kid, std::wstring());
+    context.windows->ShowMainWindow(channel, std::wstring());
   }
   RemoveWorkFolder(install_res);
 }

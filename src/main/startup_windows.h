@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channel_id.h"
+
 #include "common/result_codes.h"
 
 namespace kbase {
@@ -21,8 +23,7 @@ class IStartupWindows {
   virtual int ShowInstallModeChoice(const std::wstring& install_res, int popup_style) = 0;
   // Modal: the main installer window, which drives the install pipeline. install_res is
   // empty when the window uses its built-in resources.
-  virtual void ShowMainWindow(int32_t cid, int32_t tid, int32_t kid,
-                              const std::wstring& install_res) = 0;
+  virtual void ShowMainWindow(const KChannelId& channel, const std::wstring& install_res) = 0;
 };
 
 }  // namespace kbase

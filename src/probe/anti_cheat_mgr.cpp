@@ -111,22 +111,22 @@ int KAntiCheatMgr::SurveyFrom(DWORD process_id) {
   return filled;
 }
 
-int KAntiCheatMgr::Report(int company_id, int tryno_id, const std::wstring& install_id) const {
+int KAntiCheatMgr::Report(const KChannelId& channel, const std::wstring& install_id) const {
   KInstallTool::KProcessInfoReport report;
   report.set_parent(names_[0], digests_[0]);
   report.set_grandparent(names_[1], digests_[1]);
   report.set_great_grandparent(names_[2], digests_[2]);
   report.set_flag(1);
-  report.set_company_id(company_id);
-  report.set_tryno_id(tryno_id);
+  report.set_company_id(channel.cid);
+  report.set_tryno_id(channel.tid);
   report.set_install_id(install_id);
   return report.Send();
 }
 
-int KAntiCheatMgr::SurveyAndReport(int company_id, int tryno_id) {
+int KAntiCheatMgr::SurveyAndReport(const KChannelId& channel) {
   KAntiCheatMgr survey;
   survey.Survey();
-  return survey.Report(company_id, tryno_id, GetInstallId());
+  return survey.Report(channel, GetInstallId());
 }
 
 }  // namespace kbase

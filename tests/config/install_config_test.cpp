@@ -137,7 +137,7 @@ TEST_F(InstallConfigTest, LoadsChannelsEntriesAndRunItemsByTheValidityRules) {
   EXPECT_EQ(tryno->version, 2);
   EXPECT_EQ(tryno->Interval, 30);
   EXPECT_EQ(tryno->condition, "1&~2");
-  EXPECT_EQ(tryno->softname, "suite");
+  EXPECT_EQ(tryno->softname, L"suite");
   ASSERT_EQ(tryno->entries.size(), 2u);  // the one without downloadtype is dropped
   EXPECT_EQ(tryno->EntryAt(2), nullptr);
   EXPECT_EQ(tryno->EntryAt(-1), nullptr);
@@ -172,17 +172,17 @@ TEST_F(InstallConfigTest, LoadsChannelsEntriesAndRunItemsByTheValidityRules) {
   EXPECT_EQ(config_.FindTryno(338), nullptr);  // its only entry lacks downloadtype
   EXPECT_EQ(config_.FindTryno(339), nullptr);  // negative Interval
   ASSERT_NE(config_.FindTryno(5), nullptr);
-  EXPECT_EQ(config_.FindTryno(5)->softname, "first");
+  EXPECT_EQ(config_.FindTryno(5)->softname, L"first");
   ASSERT_NE(config_.FindTryno(6), nullptr);
-  EXPECT_EQ(config_.FindTryno(6)->softname, "valid");
+  EXPECT_EQ(config_.FindTryno(6)->softname, L"valid");
   EXPECT_EQ(config_.FindTryno(187), nullptr);
 
   const auto& run = config_.run_list();
   ASSERT_EQ(run.size(), 2u);
-  EXPECT_EQ(run[0]->param, "a\"b\"");
+  EXPECT_EQ(run[0]->param, L"a\"b\"");
   EXPECT_EQ(run[0]->condition, "1");
-  EXPECT_EQ(run[1]->path, "b.exe");
-  EXPECT_EQ(run[1]->param, "");
+  EXPECT_EQ(run[1]->path, L"b.exe");
+  EXPECT_EQ(run[1]->param, L"");
   EXPECT_EQ(run[1]->condition, "");
 }
 

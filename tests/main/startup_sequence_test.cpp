@@ -28,10 +28,9 @@ class RecordingWindows : public IStartupWindows {
     scene_before_choice = RunSettings().scene;
     return choice_end_code;
   }
-  void ShowMainWindow(int32_t cid, int32_t tid, int32_t kid,
-                      const std::wstring& install_res) override {
-    calls.push_back("main " + std::to_string(cid) + " " + std::to_string(tid) + " " +
-                    std::to_string(kid) + (install_res.empty() ? "" : " res"));
+  void ShowMainWindow(const KChannelId& channel, const std::wstring& install_res) override {
+    calls.push_back("main " + std::to_string(channel.cid) + " " + std::to_string(channel.tid) +
+                    " " + std::to_string(channel.kid) + (install_res.empty() ? "" : " res"));
     main_install_res = install_res;
     scene_in_main = RunSettings().scene;
   }

@@ -77,7 +77,7 @@ int Survey(int argc, wchar_t** argv) {
   int reported = 1;  // not asked
   if (std::wstring(argv[2]) != L"-") {
     KDirectVestat::SetReportHostForTesting(kbase::ToAnsi(argv[2]));
-    reported = survey.Report(186, 336, kInstallId);
+    reported = survey.Report({186, 336, 0}, kInstallId);
   }
   std::string text;
   for (int generation = 0; generation < kbase::KAntiCheatMgr::kGenerations; ++generation) {
