@@ -49,6 +49,14 @@ run_tree() {
 start=$SECONDS
 run_tree native native
 run_tree windows windows-test
+
+# The installer must start on a clean Windows: only KnownDLLs in its import table.
+echo "== imports"
+if python3 tools/check_imports.py build/windows-test/src/kinstaller.exe; then
+  passed=$((passed + 1)); echo "imports: KnownDLLs only"
+else
+  failed=$((failed + 1)); status=1
+fi
 run_tree fuzz fuzz
 echo "== all trees in $((SECONDS - start)) s"
 echo "$passed passed, $failed failed"
