@@ -18,8 +18,15 @@ if(mask_decimal LESS 0 OR mask_decimal GREATER 255)
   message(FATAL_ERROR "KINST_STRING_MASK must fit in one byte, not ${KINST_STRING_MASK}")
 endif()
 math(EXPR KINST_STRING_MASK_VALUE "${mask_decimal}" OUTPUT_FORMAT HEXADECIMAL)
-set(KINST_RSA_PUBLIC_KEY "${PROJECT_SOURCE_DIR}/tools/dev-keys/channel-dev.pub" CACHE FILEPATH
+set(KINST_RSA_PUBLIC_KEY "" CACHE FILEPATH
     "Public key of the signed documents, as written by kinst-sign (hexadecimal key blob)")
+# No default: the development key's private half is in the repository, so a build that
+# forgot to name its key must not quietly trust it.
+if(KINST_RSA_PUBLIC_KEY STREQUAL "")
+  message(FATAL_ERROR "KINST_RSA_PUBLIC_KEY is not set: name the public key of the channel's "
+                      "signed documents, e.g. -DKINST_RSA_PUBLIC_KEY=channel.pub (the presets "
+                      "local, windows-test, native and fuzz name their own keys)")
+endif()
 
 file(READ "${KINST_RSA_PUBLIC_KEY}" key_hex)
 string(REGEX REPLACE "[ \t\r\n]" "" key_hex "${key_hex}")
