@@ -54,7 +54,11 @@ bool ExpandPathTokens(std::wstring* text, const PathTokenResolver& resolve,
 void ExpandConfigReferences(std::wstring* text, const ConfigVariableLookup& lookup) {
   if (text->empty()) return;
   size_t at = 0;
-  while ((at = text->find(L"%#", at)) != std::wstring::npos) {
+  // A value that names its own variable would otherwise grow the text for ever; no path
+  // needs more references or characters than this.
+  int lookups_left = kMaxConfigReferenceLookups;
+  while (text->size() <= kMaxExpandedTextChars && lookups_left-- > 0 &&
+         (at = text->find(L"%#", at)) != std::wstring::npos) {
     const size_t close = text->find(L'%', at + 2);
     if (close == std::wstring::npos) return;
     const std::wstring name = text->substr(at + 2, close - at - 2);

@@ -25,6 +25,10 @@ bool ExpandPathTokens(std::wstring* text, const PathTokenResolver& resolve,
                       const RandomNumberSource& random);
 
 // Replaces the "%#name%" references whose names the lookup knows, scanning left to right.
+// The scan stops after kMaxConfigReferenceLookups references, or once the text is longer
+// than kMaxExpandedTextChars, leaving what is left unexpanded.
+constexpr int kMaxConfigReferenceLookups = 256;
+constexpr size_t kMaxExpandedTextChars = 32767;
 void ExpandConfigReferences(std::wstring* text, const ConfigVariableLookup& lookup);
 
 }  // namespace kbase

@@ -100,6 +100,25 @@ TEST(ConfigReferences, ReplacesKnownNamesAndResumesAtTheSameIndex) {
   }
 }
 
+TEST(PathVariables, SelfReferencingValuesEnd) {
+  // Each value names a variable again, so every replacement brings a new reference.
+  const std::map<std::wstring, std::wstring> kLoops = {
+      {L"dir", L"xxxxxx%#dir%"}, {L"a", L"%#b%%#b%"}, {L"b", L"%#a%"}};
+  const ConfigVariableLookup lookup = [&](const std::wstring& name, std::wstring* value) {
+    const auto found = kLoops.find(name);
+    if (found == kLoops.end()) return false;
+    *value = found->second;
+    return true;
+  };
+  for (const wchar_t* start : {L"%#dir%", L"%#a%", L"C:\\%#dir%\\%#a%"}) {
+    std::wstring text = start;
+    ExpandConfigReferences(&text, lookup);
+    // Bounded by the last replacement that crossed the limit.
+    EXPECT_LE(text.size(), 2 * kMaxExpandedTextChars) << start;
+    EXPECT_NE(text.find(L"%#"), std::wstring::npos) << start;  // left unexpanded
+  }
+}
+
 TEST(PathText, QuotesBackslashesAndSeparators) {
   const struct {
     const wchar_t* text;
