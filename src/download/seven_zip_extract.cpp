@@ -8,6 +8,7 @@
 #include "common/win/directory_tree.h"
 #include "common/win/file_facts.h"
 #include "common/win/scoped_view.h"
+#include "download/archive_item_path.h"
 
 // The reader library's one export; it makes handlers and registers the 7z format.
 extern "C" HRESULT WINAPI CreateObject(const GUID* clsid, const GUID* iid, void** object);
@@ -92,21 +93,7 @@ Scoped7zExtract C7zExtractImpl::Create() { return Scoped7zExtract(new C7zExtract
 void C7zExtractImpl::Release() { delete this; }
 
 bool C7zExtractImpl::IsSafeItemPath(const std::wstring& path) {
-  if (path.empty() || IsSeparator(path.front())) return false;
-  // A colon means a drive ("C:x") or a stream name ("x:stream"); neither belongs here.
-  if (path.find(L':') != std::wstring::npos) return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    // Windows drops trailing dots and spaces of a component, so ". ." or "..." would
-    // act as "." or "..": a component must keep something else.
-    size_t kept = end;
-    while (kept > start && (path[kept - 1] == L'.' || path[kept - 1] == L' ')) --kept;
-    if (kept == start) return false;
-    start = end + 1;
-  }
-  return true;
+  return IsSafeArchiveItemPath(path);
 }
 
 HRESULT C7zExtractImpl::ExtractToFolder(const void* data, UInt32 size, const wchar_t* folder) {

@@ -56,8 +56,7 @@ class C7zExtractImpl final : public I7zExtract, public I7zExtractCallBack {
   HRESULT OnNewItem(const wchar_t* path) override;
   HRESULT OnWrite(const void* data, UInt32 size, UInt32* processed) override;
 
-  // True when `path` stays inside the folder it is joined to: relative, no drive or
-  // stream name, no "." or ".." component, no empty component.
+  // IsSafeArchiveItemPath: the item may be written below the target folder.
   static bool IsSafeItemPath(const std::wstring& path);
 
  private:

@@ -302,40 +302,6 @@ TEST(SevenZipExtract, ItemsLeavingTheTargetAreRefused) {
   }
 }
 
-TEST(SevenZipExtract, ItemPathRules) {
-  const struct {
-    const wchar_t* path;
-    bool safe;
-  } kCases[] = {
-      {L"top.txt", true},
-      {L"install_res\\6000.xml", true},
-      {L"sub/deeper/note.txt", true},
-      {L".hidden", true},
-      {L"a..b", true},
-      {L"", false},
-      {L"..", false},
-      {L"..\\x", false},
-      {L"../x", false},
-      {L"a\\..\\..\\x", false},
-      {L"a\\..", false},
-      {L".\\x", false},
-      {L"...\\x", false},
-      {L". .\\x", false},
-      {L"a\\.. \\x", false},
-      {L"\\x", false},
-      {L"/x", false},
-      {L"\\\\server\\share\\x", false},
-      {L"C:x", false},
-      {L"C:\\x", false},
-      {L"x:stream", false},
-      {L"a\\\\b", false},
-      {L"a\\", false},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(C7zExtractImpl::IsSafeItemPath(c.path), c.safe) << Narrow(c.path);
-  }
-}
-
 TEST(SevenZipExtract, CallbackRefusesHostileItemsAndOversizedMemoryItems) {
   Scoped7zExtract extract = C7zExtractImpl::Create();
   auto* impl = static_cast<C7zExtractImpl*>(extract.get());
