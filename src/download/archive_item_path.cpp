@@ -10,7 +10,7 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 bool SameLetters(const std::wstring& text, const wchar_t* upper) {
   size_t i = 0;
   for (; upper[i] != L'\0'; ++i) {
-    if (i >= text.size() || std::towupper(text[i]) != upper[i]) return false;
+    if (i >= text.size() || static_cast<wchar_t>(std::towupper(text[i])) != upper[i]) return false;
   }
   return i == text.size();
 }
