@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/xml_depth.h"
 #include "ui/image_skin.h"
 #include "ui/png_skin.h"
 #include "ui/skin_button.h"
@@ -30,6 +31,7 @@ std::unique_ptr<CVwSkinBase> VwSkinPool::CreateByTag(const char* tag) {
 }
 
 int VwSkinPool::LoadFromText(const std::string& xml) {
+  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   TiXmlDocument document;
   document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (document.Error()) return 0;

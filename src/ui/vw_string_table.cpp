@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "common/xml_depth.h"
 #include "ui/utf8_text.h"
 #include "ui/vw_attribute_text.h"
 
@@ -16,6 +17,7 @@ VwString& VwString::Instance() {
 }
 
 int VwString::LoadFromText(const std::string& xml) {
+  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   TiXmlDocument document;
   document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (document.Error()) return 0;

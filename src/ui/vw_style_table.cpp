@@ -1,5 +1,6 @@
 #include "ui/vw_style_table.h"
 
+#include "common/xml_depth.h"
 #include <tinyxml.h>
 
 #include <cstring>
@@ -23,6 +24,7 @@ void VwStyleTable::Clear() {
 }
 
 int VwStyleTable::LoadFromText(const std::string& xml) {
+  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   TiXmlDocument document;
   document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (document.Error()) return 0;

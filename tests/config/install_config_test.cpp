@@ -275,6 +275,11 @@ TEST_F(InstallConfigTest, FailedLoadKeepsWhatItDidNotReach) {
   // No "check": the old items and company stay; variables and run list are replaced.
   EXPECT_EQ(LoadText("<root><run><item path=\"x\"/></run></root>"), 100);
   EXPECT_NE(config_.FindTryno(336), nullptr);
+  // Nested past any real document: invalid, not a crash.
+  std::string deep = "<root>";
+  for (int i = 0; i < 60000; ++i) deep += "<check>";
+  EXPECT_EQ(LoadText(deep), 100);
+  EXPECT_NE(config_.FindTryno(336), nullptr);
   EXPECT_EQ(config_.EvaluateCondition("2"), 200);
   EXPECT_TRUE(config_.run_list().empty());
   EXPECT_TRUE(config_.variable_parser()->items().empty());

@@ -113,6 +113,11 @@ TEST(UiValues, StylesFirstDefinitionWinsAcrossDocuments) {
   EXPECT_EQ(table.Find("b").text_colour, 0x444444u);
   EXPECT_EQ(table.LoadFromText("<styles><class name=\"c\"/></styles>"), 0);
   EXPECT_EQ(table.LoadFromText("<style><class name="), 0);
+  // Nested past any real table: refused before the reader could exhaust the stack.
+  std::string deep = "<style>";
+  for (int i = 0; i < 60000; ++i) deep += "<class name=\"d\">";
+  EXPECT_EQ(table.LoadFromText(deep), 0);
+  EXPECT_FALSE(table.Contains("d"));
   EXPECT_FALSE(table.Contains("c"));
   table.Clear();
   EXPECT_FALSE(table.Contains("a"));
