@@ -41,7 +41,8 @@
   X(kCurlDownloadProbeFailed, 257, "header probe failed")          \
   X(kCurlDownloadCreateFileFailed, 258, "target file not created") \
   X(kCurlDownloadAttemptsExhausted, 259, "attempts exhausted")     \
-  X(kCurlDownloadNoContentLength, 260, "no content length")
+  X(kCurlDownloadNoContentLength, 260, "no content length")        \
+  X(kCurlDownloadTooLarge, 262, "file of 2 GiB or more")
 
 // Condition evaluation.
 #define KINST_CONDITION_RESULTS(X)                      \

@@ -1,5 +1,7 @@
 #include "download/curl_downloader.h"
 
+#include <limits>
+
 #include "common/log/install_log.h"
 #include "common/win/ansi_text.h"
 #include "common/win/directory_tree.h"
@@ -90,10 +92,19 @@ int KCurlDownloader::ExecuteDownload(long* status) {
 size_t KCurlDownloader::WriteBlock(char* data, size_t size, size_t count, void* self) {
   auto* record = static_cast<KCurlDownloader*>(self);
   const size_t bytes = size * count;
+  // Past the 32-bit counter the resume offset would wrap: the attempt ends instead.
+  if (bytes > static_cast<size_t>(std::numeric_limits<int32_t>::max() - record->current_size_)) {
+    return 0;
+  }
   DWORD written = 0;
-  WriteFile(record->file_.get(), data, static_cast<DWORD>(bytes), &written, nullptr);
-  record->current_size_ += static_cast<int32_t>(bytes);
-  return bytes;  // always taken: the next attempt resumes from current_size_
+  if (!WriteFile(record->file_.get(), data, static_cast<DWORD>(bytes), &written, nullptr)) {
+    written = 0;
+  }
+  // Only bytes on disk count. A short write ends the attempt (libcurl sees fewer bytes
+  // taken than given); writing on would leave a gap, and the next attempt resumes from
+  // what is really there.
+  record->current_size_ += static_cast<int32_t>(written);
+  return written;
 }
 
 int KCurlDownloader::ReportProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t,
@@ -131,6 +142,8 @@ int GetDownloadFileLength(KCurlDownloader& record, int* error) {
   }
   int32_t length = 0;
   if (!ParseContentLength(text, &length)) return kCurlDownloadNoContentLength;
+  // The counters are 32-bit; a length read as the largest one was clamped there.
+  if (length < 0 || length == std::numeric_limits<int32_t>::max()) return kCurlDownloadTooLarge;
   record.set_file_length(length);
   return 0;
 }

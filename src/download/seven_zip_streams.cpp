@@ -63,6 +63,12 @@ STDMETHODIMP CLmInStream::Seek(Int64 offset, UInt32 origin, UInt64* new_position
     case STREAM_SEEK_END: base = size_; break;
     default: return STG_E_INVALIDFUNCTION;
   }
+  // The target is checked in signed 64-bit arithmetic, before anything changes: a seek
+  // before the start or past the end of the buffer fails and leaves the position.
+  if (offset < 0 && static_cast<UInt64>(-(offset + 1)) >= base) {
+    return HRESULT_FROM_WIN32(ERROR_NEGATIVE_SEEK);
+  }
+  if (offset > 0 && static_cast<UInt64>(offset) > size_ - base) return E_INVALIDARG;
   position_ = static_cast<UInt32>(base + static_cast<UInt64>(offset));
   if (new_position != nullptr) *new_position = position_;
   return S_OK;

@@ -136,6 +136,11 @@ TEST_F(CurlDownloaderTest, ProbeAndFileFailuresEndBeforeAnyAttempt) {
   unsized.body = "no length";
   unsized.content_length = false;
   server_.Serve("/unsized", unsized);
+  // A length the 32-bit counters cannot hold.
+  HttpResponse huge;
+  huge.content_length = false;
+  huge.headers = {{"Content-Length", "3000000000"}};
+  server_.Serve("/huge", huge);
   HttpResponse ok;
   ok.body = "payload";
   server_.Serve("/ok", ok);
@@ -161,6 +166,8 @@ TEST_F(CurlDownloaderTest, ProbeAndFileFailuresEndBeforeAnyAttempt) {
        "DownloadControl curlExecuter Invalid"},
       {"no Content-Length", server_.Url("/unsized"), folder_.File(L"b"),
        kCurlDownloadNoContentLength, -1, "DownloadControl GetDownloadFileLength Failure"},
+      {"3 GB", server_.Url("/huge"), folder_.File(L"e"), kCurlDownloadTooLarge, -1,
+       "DownloadControl GetDownloadFileLength Failure"},
       {"probe cannot connect", dead_url, folder_.File(L"c"), kCurlDownloadProbeFailed,
        CURLE_COULDNT_CONNECT, "DownloadControl GetDownloadFileLength Failure"},
       {"file cannot be created", server_.Url("/ok"), folder_.File(L"plain\\sub\\d"),

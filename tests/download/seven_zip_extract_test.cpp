@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -330,7 +331,7 @@ TEST(SevenZipExtract, CallbackRefusesHostileItemsAndOversizedMemoryItems) {
   EXPECT_EQ(files.count(L"top.txt"), 1u);
 }
 
-TEST(CLmInStream, ReadsUntilTheEndAndSeeksFromThreeOrigins) {
+TEST(CLmInStream, ReadsUntilTheEndAndSeeksOnlyInsideTheBuffer) {
   const char buffer[] = "0123456789";
   CMyComPtr<IInStream> stream = new CLmInStream(buffer, 10);
   char out[32] = {};
@@ -355,9 +356,17 @@ TEST(CLmInStream, ReadsUntilTheEndAndSeeksFromThreeOrigins) {
       {3, 1, S_OK, 7, "78"},    // from 4, after the read above
       {-3, 2, S_OK, 7, "78"},
       {0, 2, S_OK, 10, nullptr},
-      {5, 2, S_OK, 15, nullptr},  // past the end is allowed
-      {-1, 0, S_OK, 0xFFFFFFFFu, nullptr},  // kept as its low 32 bits
-      {1, 3, STG_E_INVALIDFUNCTION, 0, nullptr},
+      {-10, 2, S_OK, 0, "01"},
+      {6, 1, S_OK, 10, nullptr},
+      // Outside the buffer: refused, and the position stays where it was.
+      {5, 2, E_INVALIDARG, 0, "45"},
+      {7, 1, E_INVALIDARG, 0, "45"},
+      {-1, 0, HRESULT_FROM_WIN32(ERROR_NEGATIVE_SEEK), 0, "45"},
+      {-5, 1, HRESULT_FROM_WIN32(ERROR_NEGATIVE_SEEK), 0, "45"},
+      {-11, 2, HRESULT_FROM_WIN32(ERROR_NEGATIVE_SEEK), 0, "45"},
+      {INT64_MIN, 2, HRESULT_FROM_WIN32(ERROR_NEGATIVE_SEEK), 0, "45"},
+      {INT64_MAX, 0, E_INVALIDARG, 0, "45"},
+      {1, 3, STG_E_INVALIDFUNCTION, 0, "45"},
   };
   stream->Seek(2, 0, nullptr);
   stream->Read(out, 2, &processed);  // position 4
@@ -365,8 +374,7 @@ TEST(CLmInStream, ReadsUntilTheEndAndSeeksFromThreeOrigins) {
     SCOPED_TRACE(testing::Message() << s.offset << " from " << s.origin);
     UInt64 position = 12345;
     ASSERT_EQ(stream->Seek(s.offset, s.origin, &position), s.result);
-    if (s.result != S_OK) continue;
-    EXPECT_EQ(position, s.position);
+    if (s.result == S_OK) EXPECT_EQ(position, s.position);
     const HRESULT read = stream->Read(out, 2, &processed);
     if (s.next == nullptr) {
       EXPECT_EQ(read, E_FAIL);
