@@ -31,7 +31,8 @@
 // and HTTP statuses, passed through and not named here.
 #define KINST_HTTP_GET_RESULTS(X) \
   X(kHttpGetOk, 0, "ok")          \
-  X(kHttpGetNoTransferHandle, 2, "transfer not set up")
+  X(kHttpGetNoTransferHandle, 2, "transfer not set up")    \
+  X(kHttpGetReplyTooLarge, 1000, "reply over the size limit")
 
 // The HTTP engine's resumable downloader (KCurlDownloader, GetDownloadFileLength).
 #define KINST_CURL_DOWNLOADER_RESULTS(X)                           \

@@ -5,7 +5,16 @@ namespace kbase {
 ScopedCurl NewCurl() {
   static const CURLcode global = curl_global_init(CURL_GLOBAL_ALL);
   if (global != CURLE_OK) return nullptr;
-  return ScopedCurl(curl_easy_init());
+  ScopedCurl curl(curl_easy_init());
+  if (!curl) return nullptr;
+  // A redirect may come from any server on the way; file:, smb: and the rest must never
+  // be reachable from a served address.
+  CurlChain chain(curl.get());
+  chain.Set(CURLOPT_PROTOCOLS_STR, "http,https")
+      .Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")
+      .Set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  if (chain.code() != CURLE_OK) return nullptr;
+  return curl;
 }
 
 ScopedCurlList MakeHeaderList(const std::vector<std::string>& lines) {
@@ -25,8 +34,15 @@ ScopedCurlList StandardHeaders() {
 }
 
 size_t BlockList::Write(char* data, size_t size, size_t count, void* self) {
-  static_cast<BlockList*>(self)->blocks_.emplace_back(data, size * count);
-  return size * count;
+  auto* list = static_cast<BlockList*>(self);
+  const size_t bytes = size * count;
+  if (bytes > kMaxReplyBytes - list->total_) {
+    list->overflowed_ = true;
+    return 0;
+  }
+  list->blocks_.emplace_back(data, bytes);
+  list->total_ += bytes;
+  return bytes;
 }
 
 std::string BlockList::Join() const {
@@ -39,8 +55,11 @@ std::string BlockList::Join() const {
 }
 
 size_t AppendToString(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* text = static_cast<std::string*>(target);
+  const size_t bytes = size * count;
+  if (text->size() > kMaxReplyBytes || bytes > kMaxReplyBytes - text->size()) return 0;
+  text->append(data, bytes);
+  return bytes;
 }
 
 }  // namespace kbase

@@ -19,7 +19,15 @@ struct CurlListDeleter {
 using ScopedCurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 // A new easy handle (null on failure); the library is initialised once per process.
+// Every handle speaks only http and https, for its requests and for the redirects it
+// may follow, and follows at most kMaxRedirects of them.
 ScopedCurl NewCurl();
+constexpr long kMaxRedirects = 10;
+
+// Replies kept in memory (documents, update information, city and area answers, the
+// header probe, telemetry replies) are small; a server sending more than this is refused
+// by ending the transfer (CURLE_WRITE_ERROR).
+constexpr size_t kMaxReplyBytes = 4 << 20;
 
 // A header list from lines in order; null when a line cannot be added.
 ScopedCurlList MakeHeaderList(const std::vector<std::string>& lines);
@@ -27,17 +35,21 @@ ScopedCurlList MakeHeaderList(const std::vector<std::string>& lines);
 // "Content-Type: application/octet-stream", "User-Agent: Mozilla/4.0", "Accept: */*".
 ScopedCurlList StandardHeaders();
 
-// Collects a reply as copied blocks, joined once at the end.
+// Collects a reply as copied blocks, joined once at the end; at most kMaxReplyBytes.
 class BlockList {
  public:
   static size_t Write(char* data, size_t size, size_t count, void* self);
   std::string Join() const;
+  // The reply went over kMaxReplyBytes and the transfer was ended.
+  bool overflowed() const { return overflowed_; }
 
  private:
   std::vector<std::string> blocks_;
+  size_t total_ = 0;
+  bool overflowed_ = false;
 };
 
-// Appends every block to a caller's byte string.
+// Appends every block to a caller's byte string, up to kMaxReplyBytes in all.
 size_t AppendToString(char* data, size_t size, size_t count, void* target);
 
 // Sets options and runs steps in order; the first failure ends the chain and its code

@@ -10,6 +10,7 @@ namespace kbase {
 
 namespace {
 
+constexpr long kStallSeconds = 120;
 constexpr long kDefaultTimeout = 300;
 // Larger blocks than the library's 16 KiB: fewer socket reads and file writes per package.
 constexpr long kReceiveBuffer = 512 * 1024;
@@ -88,6 +89,10 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
         .Set(CURLOPT_HTTPHEADER, headers.get())
         .Set(CURLOPT_TIMEOUT, timeout)
         .Set(CURLOPT_CONNECTTIMEOUT, 10L)
+        // The total time-out may be half an hour; a server that sends nothing for two
+        // minutes is not coming back (libcurl ends it as a time-out, code 28).
+        .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
+        .Set(CURLOPT_LOW_SPEED_TIME, kStallSeconds)
         .Set(CURLOPT_BUFFERSIZE, kReceiveBuffer)
         .Set(CURLOPT_WRITEFUNCTION, &WriteToFile)
         .Set(CURLOPT_WRITEDATA, static_cast<CDownloadFile*>(&file))

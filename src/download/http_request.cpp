@@ -57,6 +57,7 @@ int GetUrlContent(const std::wstring& url, std::string* body) {
   const bool completed = chain.code() == CURLE_OK;
   chain.ResponseCode(&status);
   if (completed) *body = blocks.Join();
+  if (blocks.overflowed()) return kHttpGetReplyTooLarge;
   if (chain.code() != CURLE_OK) return chain.code();
   return status == 200 ? 0 : static_cast<int>(status);
 }

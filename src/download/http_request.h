@@ -8,7 +8,9 @@
 namespace kbase {
 
 // GET into memory. 0; a libcurl code; the HTTP status when it is not 200 (the body is
-// still filled); kHttpGetNoTransferHandle (2) when no transfer handle can be made.
+// still filled); kHttpGetNoTransferHandle (2) when no transfer handle can be made;
+// kHttpGetReplyTooLarge (1000, above every libcurl code and HTTP status) when the reply
+// is longer than kMaxReplyBytes, with the body untouched.
 int GetUrlContent(const std::wstring& url, std::string* body);
 
 // POST of `size` bytes. The HTTP status, or 0 when the request did not complete.

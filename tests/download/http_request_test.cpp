@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "download/curl_handle.h"
 #include "download/http_request.h"
 #include "download/ping_host.h"
 #include "support/http_test_server.h"
@@ -55,6 +56,53 @@ TEST_F(HttpRequestTest, GetUrlContentReturnsBodyAndJudgesTheStatus) {
   const std::wstring dead = closed.Url("/x");
   closed.Stop();
   EXPECT_EQ(GetUrlContent(dead, &body), CURLE_COULDNT_CONNECT);
+}
+
+TEST_F(HttpRequestTest, RepliesAndRedirectsAreBounded) {
+  HttpResponse small;
+  small.body = "fits";
+  server_.Serve("/small", small);
+  HttpResponse huge;
+  huge.body = std::string(kMaxReplyBytes + 1, 'x');
+  huge.chunk = 1 << 20;
+  server_.Serve("/huge", huge);
+  HttpResponse to_file;
+  to_file.status = 302;
+  to_file.headers = {{"Location", "file:///C:/windows/win.ini"}};
+  server_.Serve("/to-file", to_file);
+  HttpResponse loop;
+  loop.status = 302;
+  loop.headers = {{"Location", "/loop"}};
+  server_.Serve("/loop", loop);
+  HttpResponse exact;
+  exact.body = std::string(kMaxReplyBytes, 'y');
+  exact.chunk = 1 << 20;
+  server_.Serve("/exact", exact);
+
+  const struct {
+    const char* path;
+    int result;
+    const char* body;  // nullptr: untouched
+  } kCases[] = {
+      {"/small", 0, "fits"},
+      {"/huge", kHttpGetReplyTooLarge, nullptr},
+      {"/to-file", CURLE_UNSUPPORTED_PROTOCOL, nullptr},
+      {"/loop", CURLE_TOO_MANY_REDIRECTS, nullptr},
+  };
+  for (const auto& c : kCases) {
+    std::string body = "before";
+    EXPECT_EQ(GetUrlContent(server_.Url(c.path), &body), c.result) << c.path;
+    EXPECT_EQ(body, c.body != nullptr ? c.body : "before") << c.path;
+  }
+  EXPECT_EQ(server_.RequestsFor("/loop").size(), static_cast<size_t>(kMaxRedirects + 1));
+  std::string body;
+  EXPECT_EQ(GetUrlContent(server_.Url("/exact"), &body), 0);
+  EXPECT_EQ(body.size(), kMaxReplyBytes);
+
+  // Posts end the same way; they answer 0 for a request that did not complete.
+  std::string reply;
+  EXPECT_EQ(PostData(server_.Url("/huge"), "x", 1, &reply), 0);
+  EXPECT_LE(reply.size(), kMaxReplyBytes);
 }
 
 TEST_F(HttpRequestTest, PostsCarryTheirBodiesAndHeaderLines) {
