@@ -43,7 +43,7 @@
   X(kCurlDownloadCreateFileFailed, 258, "target file not created") \
   X(kCurlDownloadAttemptsExhausted, 259, "attempts exhausted")     \
   X(kCurlDownloadNoContentLength, 260, "no content length")        \
-  X(kCurlDownloadTooLarge, 262, "file of 2 GiB or more")
+  X(kCurlDownloadTooLarge, 262, "file of two gigabytes or more")
 
 // Condition evaluation.
 #define KINST_CONDITION_RESULTS(X)                      \
