@@ -34,7 +34,10 @@ int VwSlider::SetAttribute(const char* name, const char* value, bool loading) {
 
 VwRect VwSlider::TrackRect() const {
   const VwRect& r = rect();
-  return VwRect{r.left + margin_left_, r.top + margin_top_, r.right - margin_right_, r.bottom - margin_bottom_};
+  return VwRect{VwSaturate(static_cast<long long>(r.left) + margin_left_),
+                VwSaturate(static_cast<long long>(r.top) + margin_top_),
+                VwSaturate(static_cast<long long>(r.right) - margin_right_),
+                VwSaturate(static_cast<long long>(r.bottom) - margin_bottom_)};
 }
 
 VwRect VwSlider::ThumbRect() const {
