@@ -27,20 +27,29 @@ GdiAlphaGuard::GdiAlphaGuard(HDC dc, const RECT& area) {
   const long long bottom = std::max(corners[0].y, corners[1].y) + static_cast<long long>(kSlack);
   width_ = dib.dsBm.bmWidth;
   height_ = std::abs(dib.dsBm.bmHeight);
-  bottom_up_ = dib.dsBmih.biHeight > 0;
   area_.left = static_cast<LONG>(std::clamp<long long>(left, 0, width_));
   area_.right = static_cast<LONG>(std::clamp<long long>(right, 0, width_));
   area_.top = static_cast<LONG>(std::clamp<long long>(top, 0, height_));
   area_.bottom = static_cast<LONG>(std::clamp<long long>(bottom, 0, height_));
   if (area_.left >= area_.right || area_.top >= area_.bottom) return;
+  // GetObject does not tell a top-down DIB from a bottom-up one (it reports a positive
+  // height for both), so the rows of both readings are guarded; an untouched row comes
+  // back as it was.
+  lines_[0] = {area_.top, area_.bottom};
+  lines_[1] = {height_ - area_.bottom, height_ - area_.top};
+  if (lines_[1].first < lines_[0].second && lines_[0].first < lines_[1].second) {
+    lines_[0] = {std::min(lines_[0].first, lines_[1].first), std::max(lines_[0].second, lines_[1].second)};
+    lines_[1] = {0, 0};
+  }
   bits_ = static_cast<uint32_t*>(dib.dsBm.bmBits);
   ::GdiFlush();
-  before_.reserve(static_cast<size_t>(area_.right - area_.left) * (area_.bottom - area_.top));
-  for (LONG y = area_.top; y < area_.bottom; ++y) {
-    uint32_t* row = Row(y);
-    for (LONG x = area_.left; x < area_.right; ++x) {
-      before_.push_back(row[x]);
-      row[x] = (row[x] & 0x00FFFFFFu) | kMarkAlpha;
+  for (const auto& range : lines_) {
+    for (int line = range.first; line < range.second; ++line) {
+      uint32_t* row = bits_ + static_cast<size_t>(line) * width_;
+      for (LONG x = area_.left; x < area_.right; ++x) {
+        before_.push_back(row[x]);
+        row[x] = (row[x] & 0x00FFFFFFu) | kMarkAlpha;
+      }
     }
   }
 }
@@ -49,19 +58,16 @@ GdiAlphaGuard::~GdiAlphaGuard() {
   if (bits_ == nullptr) return;
   ::GdiFlush();
   size_t index = 0;
-  for (LONG y = area_.top; y < area_.bottom; ++y) {
-    uint32_t* row = Row(y);
-    for (LONG x = area_.left; x < area_.right; ++x, ++index) {
-      const uint32_t old = before_[index];
-      const uint32_t marked = (old & 0x00FFFFFFu) | kMarkAlpha;
-      row[x] = row[x] == marked ? old : (row[x] | 0xFF000000u);
+  for (const auto& range : lines_) {
+    for (int line = range.first; line < range.second; ++line) {
+      uint32_t* row = bits_ + static_cast<size_t>(line) * width_;
+      for (LONG x = area_.left; x < area_.right; ++x, ++index) {
+        const uint32_t old = before_[index];
+        const uint32_t marked = (old & 0x00FFFFFFu) | kMarkAlpha;
+        row[x] = row[x] == marked ? old : (row[x] | 0xFF000000u);
+      }
     }
   }
-}
-
-uint32_t* GdiAlphaGuard::Row(int y) const {
-  const int line = bottom_up_ ? height_ - 1 - y : y;
-  return bits_ + static_cast<size_t>(line) * width_;
 }
 
 }  // namespace kbase

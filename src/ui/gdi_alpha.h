@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kbase {
@@ -20,13 +21,11 @@ class GdiAlphaGuard {
   GdiAlphaGuard& operator=(const GdiAlphaGuard&) = delete;
 
  private:
-  uint32_t* Row(int y) const;
-
   uint32_t* bits_ = nullptr;
   int width_ = 0;
   int height_ = 0;
-  bool bottom_up_ = false;
   RECT area_{};  // device pixels inside the bitmap
+  std::pair<int, int> lines_[2] = {{0, 0}, {0, 0}};  // memory rows [first, second)
   std::vector<uint32_t> before_;
 };
 
