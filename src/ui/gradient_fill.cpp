@@ -1,6 +1,7 @@
 #include "ui/gradient_fill.h"
 
 #include "common/win/scoped_module.h"
+#include "ui/gdi_alpha.h"
 #include "ui/gdi_owner.h"
 
 namespace kbase {
@@ -38,7 +39,9 @@ bool FillGradient(HDC dc, const RECT& rect, VwColour from, VwColour to, bool ver
 
 void FillSolid(HDC dc, const RECT& rect, VwColour colour) {
   ScopedBrush brush(::CreateSolidBrush(colour & 0xFFFFFF));
-  if (brush.valid()) ::FillRect(dc, &rect, brush.get());
+  if (!brush.valid()) return;
+  GdiAlphaGuard opaque(dc, rect);
+  ::FillRect(dc, &rect, brush.get());
 }
 
 }  // namespace kbase

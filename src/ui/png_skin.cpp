@@ -196,13 +196,15 @@ void CVwPngSkin::DrawNineParts(HDC dc, const CVwBitmap& bitmap, double factor, i
   const int frames = frame_count();
   const int W = bitmap.width() / frames;
   const int H = bitmap.height();
-  const int left = ScaleLength(left_, factor);
-  const int ml = ScaleLength(margin_left_, factor);
-  const int mr = ScaleLength(margin_right_, factor);
-  const int mt = ScaleLength(margin_top_, factor);
-  const int mb = ScaleLength(margin_bottom_, factor);
+  // Offsets and margins beyond the frame are cut to it: the parts never read outside the
+  // picture, and no sum of huge skin numbers overflows.
+  const int left = std::clamp(ScaleLength(left_, factor), 0, W);
+  const int ml = std::clamp(ScaleLength(margin_left_, factor), 0, W - left);
+  const int mr = std::clamp(ScaleLength(margin_right_, factor), 0, W - left - ml);
+  const int y = std::clamp(ScaleLength(top_, factor), 0, H);
+  const int mt = std::clamp(ScaleLength(margin_top_, factor), 0, H - y);
+  const int mb = std::clamp(ScaleLength(margin_bottom_, factor), 0, H - y - mt);
   const int x = index * W + left;
-  const int y = ScaleLength(top_, factor);
   const int content_width = W - left - ml - mr;
   const LONG L = dst.left, T = dst.top, R = dst.right, B = dst.bottom;
   auto blend = [&](LONG dl, LONG dt, LONG dr, LONG db, int sl, int st, int sr, int sb) {
@@ -251,11 +253,13 @@ void CVwPngSkin::Draw(HDC dc, const RECT& rect, int state) {
   const int index = FrameIndex(state);
   if (subwidth_ > 0) {
     const int W = bitmap->width() / frame_count();
-    const int x = index * W + left_;
-    const int width = W - left_;
-    const int height = bitmap->height() - top_;
+    const int left = std::clamp(left_, 0, W);
+    const int top = std::clamp(top_, 0, bitmap->height());
+    const int x = index * W + left;
+    const int width = W - left;
+    const int height = bitmap->height() - top;
     bitmap->AlphaBlendTo(dc, RECT{rect.left, rect.top, rect.left + width, rect.top + height},
-                         RECT{x, top_, x + width, top_ + height}, extra_alpha_);
+                         RECT{x, top, x + width, top + height}, extra_alpha_);
     return;
   }
   DrawNineParts(dc, *bitmap, 1.0, index, rect, extra_alpha_, middle_tile_ != 0);
@@ -274,9 +278,10 @@ void CVwPngSkin::DrawScaled(HDC dc, int left, int top, int right, int bottom, in
     return;
   }
   const int W = bitmap->width() / frame_count();
-  const int x = index * W + ScaleLength(left_, factor);
-  const int y = ScaleLength(top_, factor);
-  const int width = W - ScaleLength(left_, factor);
+  const int offset = std::clamp(ScaleLength(left_, factor), 0, W);
+  const int x = index * W + offset;
+  const int y = std::clamp(ScaleLength(top_, factor), 0, bitmap->height());
+  const int width = W - offset;
   const int height = bitmap->height() - y;
   bitmap->AlphaBlendTo(dc, RECT{left, top, left + width, top + height}, RECT{x, y, x + width, y + height},
                        extra_alpha_);

@@ -27,8 +27,10 @@ HWND CVwDialogImpl::Create(HWND owner) {
   {
     std::optional<VwDpiSettings::ThreadContextScope> dpi_context;
     if (layer.dpi_aware) dpi_context.emplace(VwDpiSettings::Instance());
-    window = ::CreateWindowExW(layer.ex_style, kClassName, layer.title.c_str(), layer.style, 0, 0, width, height,
-                               owner, nullptr, instance, this);
+    // A box that shows itself later, or without activation, must not appear at creation.
+    const DWORD style = initially_hidden_ || show_without_activation_ ? layer.style & ~WS_VISIBLE : layer.style;
+    window = ::CreateWindowExW(layer.ex_style, kClassName, layer.title.c_str(), style, 0, 0, width, height, owner,
+                               nullptr, instance, this);
   }
   if (window == nullptr) return nullptr;
   CreateShadow();
@@ -55,6 +57,7 @@ LRESULT CALLBACK CVwDialogImpl::WindowProc(HWND window, UINT message, WPARAM wpa
   if (self == nullptr || self->hwnd_ != window) return ::DefWindowProcW(window, message, wparam, lparam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->timers_.clear();  // the window's timers end with it
     self->hwnd_ = nullptr;
     return ::DefWindowProcW(window, message, wparam, lparam);
   }
@@ -82,6 +85,14 @@ LRESULT CVwDialogImpl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_PRINT:
+    case WM_PRINTCLIENT: {
+      // The view covers the client area and holds the pixels; the popup has none of its own.
+      if (message == WM_PRINT && (lparam & PRF_CHECKVISIBLE) != 0 && !::IsWindowVisible(window)) return 0;
+      const bool window_coordinates = message == WM_PRINT && (lparam & PRF_NONCLIENT) != 0;
+      VwPrintChildren(window, reinterpret_cast<HDC>(wparam), window_coordinates);
+      return 0;
+    }
     case WM_SETFOCUS:
       if (HWND view = view_.view_window()) ::SetFocus(view);
       return 0;

@@ -50,6 +50,31 @@ bool VwCompositionEnabled() {
   return query != nullptr && SUCCEEDED(query(&enabled)) && enabled;
 }
 
+void VwPrintChildren(HWND parent, HDC dc, bool window_coordinates) {
+  if (parent == nullptr || dc == nullptr) return;
+  POINT origin{0, 0};
+  if (window_coordinates) {
+    RECT bounds{};
+    ::GetWindowRect(parent, &bounds);
+    origin = {bounds.left, bounds.top};
+  } else {
+    ::ClientToScreen(parent, &origin);
+  }
+  HWND first = ::GetWindow(parent, GW_CHILD);
+  if (first == nullptr) return;
+  for (HWND child = ::GetWindow(first, GW_HWNDLAST); child != nullptr; child = ::GetWindow(child, GW_HWNDPREV)) {
+    // The child's own flag: a box is snapshotted before it is shown (open animation).
+    if ((::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) == 0) continue;
+    RECT place{};
+    ::GetWindowRect(child, &place);
+    POINT previous{};
+    ::OffsetViewportOrgEx(dc, place.left - origin.x, place.top - origin.y, &previous);
+    ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                   PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+    ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+  }
+}
+
 // ---------------------------------------------------------------- loading and access
 
 CVwViewImpl::CVwViewImpl(VwHostForm form) : form_(form) { VwWin32Platform::Install(); }
@@ -573,11 +598,14 @@ bool CVwViewImpl::HandleViewMessage(UINT message, WPARAM wparam, LPARAM lparam, 
     case WM_PRINTCLIENT: {
       if (dirty_ || !buffer_.valid()) Render();
       HDC target = reinterpret_cast<HDC>(wparam);
+      if (message == WM_PRINT && (lparam & PRF_CHECKVISIBLE) != 0 && !::IsWindowVisible(view_)) return true;
       if (target != nullptr && buffer_.valid()) {
         ScopedMemoryDc memory(nullptr);
         ScopedSelectObject select(memory.get(), buffer_.handle());
         ::BitBlt(target, 0, 0, buffer_.width(), buffer_.height(), memory.get(), 0, 0, SRCCOPY);
       }
+      // The panels first, then the real child windows over them.
+      if (message == WM_PRINT && (lparam & PRF_CHILDREN) != 0) VwPrintChildren(view_, target, false);
       return true;
     }
     case WM_ERASEBKGND:
@@ -598,7 +626,10 @@ bool CVwViewImpl::HandleViewMessage(UINT message, WPARAM wparam, LPARAM lparam, 
         InvalidateArea(record->rect);
         return true;
       }
-      if (form_ == VwHostForm::kPopupWithView && header->hwndFrom != view_) {
+      // The popup's dialog hears everything else: notifications of real child windows and
+      // those its elements send through the view (codes 2, 5, 6, 10, 11, 12). The record
+      // is passed as it is, so a veto the dialog writes reaches the element.
+      if (form_ == VwHostForm::kPopupWithView) {
         if (HWND parent = ::GetParent(view_)) *result = ::SendMessageW(parent, WM_NOTIFY, wparam, lparam);
         return true;
       }

@@ -32,6 +32,13 @@ constexpr int kVwHide = 0;
 // Whether desktop composition is on (DWM looked up at run time; false without it).
 bool VwCompositionEnabled();
 
+// Answers WM_PRINT and WM_PRINTCLIENT for a window's children: each visible child, bottom
+// of the z-order first, is asked to print itself (with its own children) at its place
+// in the target DC. Wine's DefWindowProc ignores PRF_CHILDREN, so hosts do this
+// themselves. `window_coordinates`: the DC's origin is the parent's window corner (WM_PRINT
+// with PRF_NONCLIENT), else its client corner.
+void VwPrintChildren(HWND parent, HDC dc, bool window_coordinates);
+
 class CVwViewImpl {
  public:
   explicit CVwViewImpl(VwHostForm form);

@@ -37,7 +37,9 @@ HWND CVwDialogViewEx::Create(HWND owner) {
   const int width = std::max(layer_.width, layer_.min_width);
   const int height = std::max(layer_.height, layer_.min_height);
   DWORD ex_style = GetExtendedStyle(layer_.ex_style);
-  const DWORD style = GetStyle(layer_.style);
+  DWORD style = GetStyle(layer_.style);
+  // A box that shows itself later, or without activation, must not appear at creation.
+  if (initially_hidden_ || show_without_activation_) style &= ~WS_VISIBLE;
   if (blur_behind_ && VwCompositionEnabled()) ex_style &= ~WS_EX_LAYERED;
   HWND window = nullptr;
   {
@@ -160,6 +162,7 @@ LRESULT CALLBACK CVwDialogViewEx::WindowProc(HWND window, UINT message, WPARAM w
   if (message == WM_CREATE) self->AttachView(window);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->timers_.clear();  // the window's timers end with it
     self->DetachView();
     self->hwnd_ = nullptr;
     return ::DefWindowProcW(window, message, wparam, lparam);

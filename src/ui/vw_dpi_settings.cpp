@@ -191,4 +191,13 @@ VwDpiSettings::ThreadContextScope::~ThreadContextScope() {
   if (auto set_context = User32Function<SetThreadContextFn>("SetThreadDpiAwarenessContext")) set_context(previous_);
 }
 
+void InitializeUiDpiSettings(VwDpiSettings& settings) {
+  settings.Initialize();
+  // Asked now, on the start-up thread, so that no window has to find them out later.
+  settings.IsDpiAware();
+  settings.DpiRatio();
+}
+
+void InitializeUiDpiSettings() { InitializeUiDpiSettings(VwDpiSettings::Instance()); }
+
 }  // namespace kbase

@@ -64,12 +64,20 @@ class VwDpiSettings {
   int debug_dpi_ = 96;
   std::vector<double> supported_;
   std::wstring support_process_;
-  int aware_ = -1;     // cached test: -1 not yet asked
-  int window_dpi_ = 0;  // cached DPI of the hidden window, 0 not yet asked
-  double ratio_ = 0.0;
+  // Answers made on first use; windows on any thread may ask first.
+  std::atomic<int> aware_{-1};     // -1 not yet asked
+  std::atomic<int> window_dpi_{0};  // DPI of the hidden window, 0 not yet asked
+  std::atomic<double> ratio_{0.0};
   std::atomic<long> initialized_{0};
   HWND hidden_window_ = nullptr;
   ATOM window_class_ = 0;
 };
+
+// What the program calls once at start-up, before it opens any window: process
+// awareness and the hidden window (for a listed program), then the awareness and ratio
+// every window will use, fixed from now on. Safe to call again.
+void InitializeUiDpiSettings();
+// The same for other settings (tests, tools).
+void InitializeUiDpiSettings(VwDpiSettings& settings);
 
 }  // namespace kbase

@@ -1,6 +1,8 @@
 #include "ui/vw_font_pool.h"
 
+#include "common/win/critical_section.h"
 #include "common/win/scoped_handle.h"
+#include "ui/paint_lock.h"
 #include "ui/vw_attribute_text.h"
 #include "ui/vw_dpi_ratio.h"
 #include "ui/vw_dpi_settings.h"
@@ -74,6 +76,7 @@ LOGFONTW VwFontPool::LogFontFor(uint16_t font_id, bool dpi) const {
 }
 
 HFONT VwFontPool::Font(uint16_t font_id, bool dpi) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   const uint32_t key = font_id | (dpi ? 0x80000000u : 0u);
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second.get();
@@ -86,6 +89,7 @@ HFONT VwFontPool::Font(uint16_t font_id, bool dpi) {
 }
 
 Gdiplus::GpFontCollection* VwFontPool::PrivateFonts() {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   if (private_fonts_tried_) return private_fonts_;
   private_fonts_tried_ = true;
   if (!EnsureGdiplus()) return nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/win/scoped_module.h"
+#include "ui/gdi_alpha.h"
 #include "ui/gdi_owner.h"
 #include "ui/gdiplus_image.h"
 #include "ui/gradient_fill.h"
@@ -49,6 +50,7 @@ void VwGdiCanvas::RestoreState() { ::RestoreDC(dc_, -1); }
 
 void VwGdiCanvas::FrameRect(const VwRect& rect) {
   ScopedSelectObject brush(dc_, ::GetStockObject(NULL_BRUSH));
+  GdiAlphaGuard opaque(dc_, ToRect(rect));
   ::Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
 }
 
@@ -89,6 +91,7 @@ void VwGdiCanvas::DrawText(const VwTextPaint& text) {
     DrawTextGdiplus(text, rect, font);
     return;
   }
+  GdiAlphaGuard opaque(dc_, rect);
   const int saved = ::SaveDC(dc_);
   if (font != nullptr) ::SelectObject(dc_, font);
   ::SetTextColor(dc_, text.colour == kVwColourUnset ? 0 : (text.colour & 0xFFFFFF));
@@ -167,6 +170,10 @@ void VwGdiCanvas::DrawTextRun(const VwTextRun& run) {
     ::SetTextColor(dc_, colour);
     ::SetBkMode(dc_, TRANSPARENT);
     ::SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc_, run.text.c_str(), static_cast<int>(run.text.size()), &extent);
+    const LONG x = static_cast<LONG>(std::lround(run.x)), y = static_cast<LONG>(std::lround(run.y));
+    GdiAlphaGuard opaque(dc_, RECT{x, y, x + extent.cx, y + extent.cy});
     ::TextOutW(dc_, static_cast<int>(std::lround(run.x)), static_cast<int>(std::lround(run.y)), run.text.c_str(),
                static_cast<int>(run.text.size()));
   }

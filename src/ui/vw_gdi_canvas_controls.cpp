@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/controls/vw_memory_images.h"
+#include "ui/gdi_alpha.h"
 #include "ui/gdi_owner.h"
 #include "ui/gdiplus_image.h"
 #include "ui/vw_bitmap.h"
@@ -211,6 +212,7 @@ void VwGdiCanvas::RoundRect(const VwRect& rect, int corner_width, int corner_hei
   ScopedBrush brush(fill != kVwColourUnset ? ::CreateSolidBrush(fill & 0xFFFFFF) : nullptr);
   ScopedSelectObject select_pen(dc_, outline.valid() ? static_cast<HGDIOBJ>(outline.get()) : ::GetStockObject(NULL_PEN));
   ScopedSelectObject select_brush(dc_, brush.get());  // unset fill: the DC's current brush
+  GdiAlphaGuard opaque(dc_, RECT{rect.left, rect.top, rect.right, rect.bottom});
   ::RoundRect(dc_, rect.left, rect.top, rect.right, rect.bottom, corner_width, corner_height);
 }
 
@@ -220,6 +222,9 @@ void VwGdiCanvas::Line(VwPoint from, VwPoint to, int width, int style, VwColour 
   if (start_cap == 0 && end_cap == 0) {
     ScopedPen pen(::CreatePen(pen_style, std::max(1, width), colour & 0xFFFFFF));
     ScopedSelectObject select(dc_, pen.get());
+    const int reach = std::max(1, width);
+    GdiAlphaGuard opaque(dc_, RECT{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+                                   std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach});
     ::MoveToEx(dc_, from.x, from.y, nullptr);
     ::LineTo(dc_, to.x, to.y);
     return;

@@ -5,8 +5,16 @@
 namespace kbase {
 namespace {
 
-// Modal hosts run on one UI thread; the innermost one is the default owner of the next.
-HWND g_current_modal_host = nullptr;
+// Each thread that runs windows has its own chain of modal runs; the innermost one is
+// the default owner of the next box opened on that thread.
+thread_local HWND t_current_modal_host = nullptr;
+
+// A remembered window is used only while it still exists and is still this thread's (a
+// destroyed window's handle may come back for another window).
+bool IsOwnLiveWindow(HWND window) {
+  return window != nullptr && ::IsWindow(window) &&
+         ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId();
+}
 
 constexpr UINT kSetForegroundLockTimeout = 0x2001;  // SPI_SETFOREGROUNDLOCKTIMEOUT
 
@@ -16,7 +24,9 @@ bool IsKeyboardOrMouse(UINT message) {
 
 }  // namespace
 
-HWND VwCurrentModalHost() { return g_current_modal_host; }
+HWND VwCurrentModalHost() {
+  return IsOwnLiveWindow(t_current_modal_host) ? t_current_modal_host : nullptr;
+}
 
 void VwCenterWindow(HWND window, bool clamp) {
   if (!::IsWindow(window)) return;
@@ -64,35 +74,60 @@ void CVwModalHost::CreateShadow() {
   shadow_.Create(hwnd_);
 }
 
+bool CVwModalHost::SetTimer(UINT_PTR id, UINT milliseconds) {
+  if (hwnd_ == nullptr || !::IsWindow(hwnd_)) return false;
+  if (::SetTimer(hwnd_, id, milliseconds, nullptr) == 0) return false;
+  timers_.insert(id);
+  return true;
+}
+
+void CVwModalHost::KillTimer(UINT_PTR id) {
+  if (timers_.erase(id) != 0 && hwnd_ != nullptr && ::IsWindow(hwnd_)) ::KillTimer(hwnd_, id);
+}
+
+void CVwModalHost::ShowAsAsked(HWND window) {
+  if (show_without_activation_) {
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    return;
+  }
+  ::SystemParametersInfoW(kSetForegroundLockTimeout, 0, nullptr, 0);
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+  HWND foreground = ::GetForegroundWindow();
+  const DWORD this_thread = ::GetCurrentThreadId();
+  const DWORD foreground_thread = foreground != nullptr ? ::GetWindowThreadProcessId(foreground, nullptr) : 0;
+  const bool attach = foreground_thread != 0 && foreground_thread != this_thread;
+  if (attach) ::AttachThreadInput(this_thread, foreground_thread, TRUE);
+  ::SetForegroundWindow(window);
+  if (attach) ::AttachThreadInput(this_thread, foreground_thread, FALSE);
+}
+
 int CVwModalHost::RunModal(HWND owner) {
-  if (owner == nullptr) owner = g_current_modal_host;
+  if (owner == nullptr) owner = VwCurrentModalHost();
   if (owner == nullptr) owner = ::GetActiveWindow();
+  if (owner == ::GetDesktopWindow()) owner = nullptr;
   bool owner_disabled = false;
-  if (owner != nullptr && owner != ::GetDesktopWindow() && ::IsWindowEnabled(owner)) {
+  if (owner != nullptr && ::IsWindowEnabled(owner)) {
     ::EnableWindow(owner, FALSE);
     owner_disabled = true;
   }
+  auto release_owner = [&](bool activate) {
+    if (!owner_disabled || !::IsWindow(owner)) return;
+    ::EnableWindow(owner, TRUE);
+    if (activate) ::SetActiveWindow(owner);
+  };
   end_ = false;
   result_ = 0;
   if (CreateForModal(owner) == nullptr) {
-    if (owner_disabled) ::EnableWindow(owner, TRUE);
+    release_owner(false);
     return 0;
   }
   HWND window = hwnd_;
-  HWND previous_host = g_current_modal_host;
-  g_current_modal_host = window;
+  const HWND previous_host = t_current_modal_host;
+  t_current_modal_host = window;
   VwCenterWindow(window, false);
 
-  if (bring_to_front_) {
-    ::SystemParametersInfoW(kSetForegroundLockTimeout, 0, nullptr, 0);
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-    HWND foreground = ::GetForegroundWindow();
-    const DWORD this_thread = ::GetCurrentThreadId();
-    const DWORD foreground_thread = foreground != nullptr ? ::GetWindowThreadProcessId(foreground, nullptr) : 0;
-    const bool attach = foreground_thread != 0 && foreground_thread != this_thread;
-    if (attach) ::AttachThreadInput(this_thread, foreground_thread, TRUE);
-    ::SetForegroundWindow(window);
-    if (attach) ::AttachThreadInput(this_thread, foreground_thread, FALSE);
+  if (bring_to_front_ && !initially_hidden_) {
+    ShowAsAsked(window);
     AfterBringToFront();
   }
 
@@ -103,14 +138,12 @@ int CVwModalHost::RunModal(HWND owner) {
     const bool was_active = ::GetActiveWindow() == window;
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    if (owner_disabled) {
-      ::EnableWindow(owner, TRUE);
-      if (was_active) ::SetActiveWindow(owner);
-    }
-  } else if (owner_disabled) {
-    ::EnableWindow(owner, TRUE);
+    release_owner(was_active);
+  } else {
+    release_owner(false);
   }
-  g_current_modal_host = previous_host;
+  // The outer run may have ended its window meanwhile; VwCurrentModalHost checks it.
+  t_current_modal_host = previous_host;
   if (::IsWindow(window)) ::DestroyWindow(window);
   return result_;
 }
@@ -155,6 +188,13 @@ bool CVwModalHost::HandleTopLevelMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_MOVE:
       *result = 1;
       return true;
+    case WM_TIMER:
+      if (lparam == 0 && timers_.count(static_cast<UINT_PTR>(wparam)) != 0) {
+        OnTimer(static_cast<UINT_PTR>(wparam));
+        *result = 0;
+        return true;
+      }
+      return false;
     case WM_WINDOWPOSCHANGED:
       // The shadow follows every move, resize, show and hide of the dialog.
       if (shadow_.window() != nullptr) shadow_.Refresh();

@@ -4,11 +4,14 @@
 // message dispatch that sees every message of the host window first.
 #include <windows.h>
 
+#include <set>
+
 #include "ui/shadow_wnd.h"
 
 namespace kbase {
 
-// The innermost running modal host of the process (null when none runs).
+// The innermost running modal host of the calling thread (null when none runs there, or
+// when its window is gone). Each thread keeps its own chain of modal runs.
 HWND VwCurrentModalHost();
 
 // Centres a window: a child in its parent's client area, else over its owner when that
@@ -29,6 +32,22 @@ class CVwModalHost {
   HWND hwnd() const { return hwnd_; }
 
   CShadowWnd& shadow() { return shadow_; }
+
+  // The modal run neither shows the window nor brings it to the front; the dialog shows
+  // itself later (e.g. when its open animation reaches its last frame). Set before the run.
+  void set_initially_hidden(bool hidden) { initially_hidden_ = hidden; }
+  bool initially_hidden() const { return initially_hidden_; }
+  // The window is shown with SW_SHOWNOACTIVATE and never made foreground or given focus
+  // by the host. Set before the run.
+  void set_show_without_activation(bool no_activate) { show_without_activation_ = no_activate; }
+  bool show_without_activation() const { return show_without_activation_; }
+
+  // Timers of the host window: WM_TIMER with one of these ids reaches OnTimer (after
+  // ProcessWindowMessage has passed on it). The window must exist; every timer ends with
+  // the window. Same thread as the window only.
+  bool SetTimer(UINT_PTR id, UINT milliseconds);
+  void KillTimer(UINT_PTR id);
+  virtual void OnTimer(UINT_PTR id) {}
   // On by default; a dialog may switch its shadow off before Create.
   void EnableShadow(bool enabled);
 
@@ -43,8 +62,11 @@ class CVwModalHost {
   int RunModal(HWND owner);
   // Creates the host window; null on failure.
   virtual HWND CreateForModal(HWND owner) = 0;
-  // Called after the window was brought to the front.
+  // Called after the window was shown by the modal run (not with set_initially_hidden).
   virtual void AfterBringToFront() {}
+  // Shows the window as the options ask: without activation, or shown and made the
+  // foreground window.
+  void ShowAsAsked(HWND window);
   // Pumps until the end flag, WM_QUIT waiting, or the window gone.
   virtual void ModalLoop();
   // Keyboard and mouse messages offered to the focused child chain, then IsDialogMessage.
@@ -59,6 +81,9 @@ class CVwModalHost {
   int result_ = 0;
   bool bring_to_front_ = false;
   bool shadow_enabled_ = true;
+  bool initially_hidden_ = false;
+  bool show_without_activation_ = false;
+  std::set<UINT_PTR> timers_;
   CShadowWnd shadow_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "common/win/critical_section.h"
+#include "ui/paint_lock.h"
 #include "ui/vw_dpi_ratio.h"
 #include "ui/vw_dpi_settings.h"
 #include "ui/vw_resource_loader.h"
@@ -45,6 +47,7 @@ VwPngPool::VwPngPool() {
 
 void VwPngPool::SetDpiImageSource(const std::wstring& dpi_folder, const std::wstring& program_name,
                                   VwDpiSettings* settings) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   dpi_folder_ = dpi_folder;
   program_name_ = program_name;
   settings_ = settings;
@@ -53,6 +56,7 @@ void VwPngPool::SetDpiImageSource(const std::wstring& dpi_folder, const std::wst
 }
 
 SharedGpImage VwPngPool::Image(int number) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   auto found = images_.find(number);
   if (found != images_.end()) return found->second;
   SharedGpImage image = DecodeResource(L"png", number);
@@ -61,12 +65,14 @@ SharedGpImage VwPngPool::Image(int number) {
 }
 
 std::wstring VwPngPool::DpiImagePath(int number, double ratio) const {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   wchar_t tail[MAX_PATH];
   std::swprintf(tail, MAX_PATH, L"\\%.1f\\%ls\\%d_%.1f.%ls", ratio, program_name_.c_str(), number, ratio, L"png");
   return dpi_folder_ + tail;
 }
 
 SharedGpImage VwPngPool::DpiImage(int number, double* ratio) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   auto found = dpi_images_.find(number);
   if (found != dpi_images_.end()) {
     *ratio = dpi_ratios_[number];
@@ -96,6 +102,7 @@ SharedGpImage VwPngPool::DpiImage(int number, double* ratio) {
 }
 
 void VwPngPool::Clear() {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   images_.clear();
   dpi_images_.clear();
   dpi_ratios_.clear();
@@ -107,11 +114,17 @@ VwJpgPool& VwJpgPool::Instance() {
 }
 
 SharedGpImage VwJpgPool::Image(int number) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   auto found = images_.find(number);
   if (found != images_.end()) return found->second;
   SharedGpImage image = DecodeResource(L"jpg", number);
   if (image != nullptr) images_[number] = image;
   return image;
+}
+
+void VwJpgPool::Clear() {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  images_.clear();
 }
 
 VwBmpPool& VwBmpPool::Instance() {
@@ -122,11 +135,13 @@ VwBmpPool& VwBmpPool::Instance() {
 VwBmpPool::~VwBmpPool() { Clear(); }
 
 void VwBmpPool::Clear() {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   for (auto& entry : bitmaps_) ::DeleteObject(entry.second);
   bitmaps_.clear();
 }
 
 HBITMAP VwBmpPool::Bitmap(int number) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   auto found = bitmaps_.find(number);
   if (found != bitmaps_.end()) return found->second;
   if (number <= 0 || number > 0xFFFF) return nullptr;

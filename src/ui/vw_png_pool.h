@@ -47,7 +47,7 @@ class VwJpgPool {
  public:
   static VwJpgPool& Instance();
   SharedGpImage Image(int number);
-  void Clear() { images_.clear(); }
+  void Clear();
 
  private:
   std::map<int, SharedGpImage> images_;

@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
+#include "common/win/critical_section.h"
 #include "common/win/scoped_handle.h"
+#include "ui/paint_lock.h"
 #include "ui/vw_png_pool.h"
 #include "ui/vw_skin_pool.h"
 #include "ui/vw_string_table.h"
@@ -52,13 +54,35 @@ VwResourceLoader& VwResourceLoader::Instance() {
   return loader;
 }
 
-void VwResourceLoader::SetResourceFolder(const std::wstring& folder) { folder_ = WithoutTrailingSlash(folder); }
+void VwResourceLoader::SetResourceFolder(const std::wstring& folder) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  folder_ = WithoutTrailingSlash(folder);
+}
 
-void VwResourceLoader::SetSecondFolder(const std::wstring& folder) { second_folder_ = WithoutTrailingSlash(folder); }
+void VwResourceLoader::SetSecondFolder(const std::wstring& folder) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  second_folder_ = WithoutTrailingSlash(folder);
+}
+
+void VwResourceLoader::SetResourceModule(HMODULE module) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  module_ = module;
+}
+
+void VwResourceLoader::SetProvider(IVwResourceProvider* provider) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  provider_ = provider;
+}
+
+void VwResourceLoader::SetPreferFolder(bool prefer) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  prefer_folder_ = prefer;
+}
 
 void VwResourceLoader::ClearImageCache() { VwPngPool::Instance().Clear(); }
 
 std::wstring VwResourceLoader::FolderFile(const wchar_t* type, int number) const {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   if (folder_.empty()) return std::wstring();
   wchar_t name[64];
   std::swprintf(name, 64, L"\\%d.%ls", number, type);
@@ -75,6 +99,7 @@ bool VwResourceLoader::ReadFolderFile(const std::wstring& folder, const wchar_t*
 
 std::vector<std::string> VwResourceLoader::Sources(const wchar_t* type, int number, bool single,
                                                    bool allow_provider) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   std::vector<std::string> found;
   std::string bytes;
   auto take = [&](bool ok) {

@@ -23,6 +23,9 @@ class IVwResourceProvider {
   virtual bool FindTable(const wchar_t* type, int number, std::string* bytes) = 0;
 };
 
+// The sources are set at start-up; reads and changes are guarded by VwPaintLock, so
+// windows on any thread may load. Tables (LoadStrings, LoadSkins, LoadStyles) are loaded
+// before windows run.
 class VwResourceLoader {
  public:
   // Documents and images above this size are refused.
@@ -33,10 +36,10 @@ class VwResourceLoader {
   void SetResourceFolder(const std::wstring& folder);
   const std::wstring& resource_folder() const { return folder_; }
   void SetSecondFolder(const std::wstring& folder);
-  void SetResourceModule(HMODULE module) { module_ = module; }
+  void SetResourceModule(HMODULE module);
   HMODULE resource_module() const { return module_; }
-  void SetProvider(IVwResourceProvider* provider) { provider_ = provider; }
-  void SetPreferFolder(bool prefer) { prefer_folder_ = prefer; }
+  void SetProvider(IVwResourceProvider* provider);
+  void SetPreferFolder(bool prefer);
 
   // Disposes every decoded PNG (base and DPI) and forgets the DPI ratios.
   void ClearImageCache();

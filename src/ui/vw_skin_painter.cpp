@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "common/win/critical_section.h"
+#include "ui/paint_lock.h"
 #include "ui/png_skin.h"
 #include "ui/vw_skin_pool.h"
 
@@ -17,6 +19,7 @@ VwPoolSkinPainter& VwPoolSkinPainter::Instance() {
 
 bool VwPoolSkinPainter::GetSkinImageSize(const char* skin, SIZE* size) {
   if (skin == nullptr || size == nullptr) return false;
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   CVwSkinBase* found = VwSkinPool::Instance().Find(skin);
   if (found == nullptr || !found->EnsureLoaded()) return false;
   SIZE frame = found->GetSkinSize();
@@ -29,6 +32,7 @@ bool VwPoolSkinPainter::GetSkinImageSize(const char* skin, SIZE* size) {
 
 void VwPoolSkinPainter::DrawSkinStretch(const char* skin, HDC dc, const RECT& destination, const RECT& source) {
   if (skin == nullptr) return;
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   if (CVwSkinBase* found = VwSkinPool::Instance().Find(skin)) found->DrawStretch(dc, destination, source);
 }
 

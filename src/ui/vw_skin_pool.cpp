@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "common/win/critical_section.h"
 #include "common/xml_depth.h"
 #include "ui/image_skin.h"
+#include "ui/paint_lock.h"
 #include "ui/png_skin.h"
 #include "ui/skin_button.h"
 
@@ -30,8 +32,19 @@ std::unique_ptr<CVwSkinBase> VwSkinPool::CreateByTag(const char* tag) {
   return nullptr;
 }
 
+void VwSkinPool::Clear() {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  skins_.clear();
+}
+
+size_t VwSkinPool::size() const {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
+  return skins_.size();
+}
+
 int VwSkinPool::LoadFromText(const std::string& xml) {
   if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   TiXmlDocument document;
   document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (document.Error()) return 0;
@@ -49,6 +62,7 @@ int VwSkinPool::LoadFromText(const std::string& xml) {
 }
 
 CVwSkinBase* VwSkinPool::Find(const std::string& name) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   auto found = skins_.find(name);
   if (found == skins_.end()) return nullptr;
   found->second->EnsureLoaded();
@@ -56,6 +70,7 @@ CVwSkinBase* VwSkinPool::Find(const std::string& name) {
 }
 
 CVwSkinBase* VwSkinPool::Peek(const std::string& name) const {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   auto found = skins_.find(name);
   return found == skins_.end() ? nullptr : found->second.get();
 }

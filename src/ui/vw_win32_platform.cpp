@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "common/win/critical_section.h"
 #include "ui/gdi_owner.h"
+#include "ui/paint_lock.h"
 #include "ui/gdiplus_image.h"
 #include "ui/rich_text_gdiplus.h"
 #include "ui/vw_dpi_settings.h"
@@ -64,6 +66,7 @@ VwSize VwWin32Platform::MeasureText(const std::wstring& text, const VwTextMeasur
 }
 
 bool VwWin32Platform::SkinDependsOnState(const std::string& skin) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   CVwSkinBase* found = VwSkinPool::Instance().Find(skin);
   return found != nullptr && !found->IgnoreState();
 }
@@ -135,6 +138,8 @@ VwTextFit VwWin32Platform::FitText(const std::wstring& text, size_t start, size_
                                    bool gdiplus, double max_width) {
   if (start >= text.size() || length == 0) return {};
   length = std::min({length, text.size() - start, static_cast<size_t>(INT_MAX)});
+  // One measuring DC serves every thread.
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   HDC dc = MeasuringDc();
   if (dc == nullptr) return {};
   ScopedSelectObject select(dc, VwFontPool::Instance().Font(font_id, dpi));

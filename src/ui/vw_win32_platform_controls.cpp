@@ -1,6 +1,8 @@
 // What the catalogue's controls ask of Windows: skin and image sizes, the real child
 // windows of "realwnd", the vetoable notifications of tabs and sliders, icon handles.
+#include "common/win/critical_section.h"
 #include "ui/gdiplus_image.h"
+#include "ui/paint_lock.h"
 #include "ui/vw_notify.h"
 #include "ui/vw_skin_pool.h"
 #include "ui/vw_win32_platform.h"
@@ -17,6 +19,7 @@ HWND RealWindow(VwHostWindow host, int control_id) {
 }  // namespace
 
 VwSize VwWin32Platform::SkinSize(const std::string& skin) {
+  ScopedLock<CriticalSection> hold(VwPaintLock());
   CVwSkinBase* found = VwSkinPool::Instance().Find(skin);
   if (found == nullptr) return {};
   const SIZE size = found->GetSkinSize();

@@ -41,8 +41,9 @@ int CVwWindow::Load(const TiXmlElement& element) {
   CVwObject::Load(element);
 
   const char* show = element.Attribute("show");
+  // Only "0" hides; any other text (a number, a word) leaves the element shown.
   if (show != nullptr && *show != '\0') {
-    if (ParseDecimal(show) == 0) state_ |= kVwStateHidden;
+    if (std::strcmp(show, "0") == 0) state_ |= kVwStateHidden;
     else state_ &= ~kVwStateHidden;
   }
 
@@ -234,8 +235,8 @@ VwSize CVwWindow::NaturalTextSize(int inner_width) const {
   how.width = inner_width;
   how.gdiplus = style.gdiplus_calc_text != 0;
   VwSize size = VwPlatform().MeasureText(text_, how);
-  size.cx += 2 * style.x_margin;
-  size.cy += 2 * style.y_margin;
+  size.cx = VwSaturate(size.cx + 2LL * style.x_margin);
+  size.cy = VwSaturate(size.cy + 2LL * style.y_margin);
   return size;
 }
 

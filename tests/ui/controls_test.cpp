@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <climits>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ class RecordingPlatform : public IVwPlatform {
   }
   bool PlaceRealWindow(VwHostWindow, int id, const VwRect& rect) override {
     placed.push_back({id, rect});
-    return true;
+    return real_windows_exist;
   }
   void ShowRealWindow(VwHostWindow, int id, bool show) override { shown.push_back({id, show}); }
   bool SendVetoableChange(VwHostWindow, int code, int id, int old_value, int new_value) override {
@@ -69,6 +71,7 @@ class RecordingPlatform : public IVwPlatform {
   bool aware = false;
   double ratio = 1.0;
   bool veto = false;
+  bool real_windows_exist = true;  // false: the host has not made them yet
   std::vector<uint32_t> redraws;
   std::vector<std::pair<int, VwRect>> placed;
   std::vector<std::pair<int, bool>> shown;
@@ -452,6 +455,45 @@ TEST_F(Controls, RealWindowFollowsItsElement) {
   EXPECT_EQ(platform_.shown, (std::vector<std::pair<int, bool>>{{106, false}}));
 }
 
+TEST_F(Controls, RealWindowMadeAfterTheFirstLayoutIsPlacedLater) {
+  platform_.real_windows_exist = false;
+  auto root = Build(R"(<dlg><realwnd id="106" pos="10,20,-10,40"/><realwnd2 id="107" pos="0,50,10,60"/></dlg>)");
+  ASSERT_EQ(platform_.placed.size(), 2u) << "tried at the first layout";
+  // Made now: the same layout, a show or a paint moves it once, then nothing more.
+  platform_.real_windows_exist = true;
+  const struct {
+    const char* name;
+    std::function<void(CVwDialog*)> act;
+  } kTriggers[] = {
+      {"layout", [](CVwDialog* r) { r->RepositionChildren(); }},
+      {"show",
+       [](CVwDialog* r) {
+         intptr_t result = 0;
+         for (int id : {106, 107}) r->FindChildById(id)->ProcessMessage(kVwMsgShow, 1, 0, &result);
+       }},
+      {"paint",
+       [](CVwDialog* r) {
+         RecordingCanvas canvas;
+         intptr_t result = 0;
+         for (int id : {106, 107})
+           r->FindChildById(id)->ProcessMessage(kVwMsgPaint, reinterpret_cast<uintptr_t>(&canvas), 0, &result);
+       }},
+  };
+  for (const auto& trigger : kTriggers) {
+    platform_.real_windows_exist = false;
+    auto fresh = Build(R"(<dlg><realwnd id="106" pos="10,20,-10,40"/><realwnd2 id="107" pos="0,50,10,60"/></dlg>)");
+    platform_.real_windows_exist = true;
+    platform_.placed.clear();
+    trigger.act(fresh.get());
+    ASSERT_EQ(platform_.placed.size(), 2u) << trigger.name;
+    EXPECT_EQ(platform_.placed[0].second, (VwRect{10, 20, 390, 40})) << trigger.name;
+    platform_.placed.clear();
+    trigger.act(fresh.get());
+    fresh->RepositionChildren();
+    EXPECT_TRUE(platform_.placed.empty()) << trigger.name << ": placed once is enough";
+  }
+}
+
 TEST_F(Controls, TabsSliderAndListAskOrScroll) {
   auto root = Build(R"(<dlg>
       <tabctrl id="1" pos="0,0,200,100" tabwidth="50" tabheight="20">
@@ -515,6 +557,40 @@ TEST_F(Controls, NinePartsCutByMargins) {
     EXPECT_LE(parts[i].src.right, 30);
   }
   EXPECT_EQ(NineParts({0, 0, 0, 0}, {30, 30}, 1, 1, 1, 1, parts), 0);
+
+  // Skin numbers as large as an int: cut to the picture without overflowing.
+  const struct {
+    int left, top, right, bottom;
+  } kHuge[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, INT_MAX, INT_MAX, INT_MIN},
+      {5, INT_MAX, INT_MAX, 5},
+  };
+  for (const auto& c : kHuge) {
+    const int n = NineParts({0, 0, 100, 50}, {30, 30}, c.left, c.top, c.right, c.bottom, parts);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_GE(parts[i].src.left, 0);
+      EXPECT_LE(parts[i].src.right, 30);
+      EXPECT_GE(parts[i].src.top, 0);
+      EXPECT_LE(parts[i].src.bottom, 30);
+    }
+  }
+}
+
+TEST_F(Controls, HugeSliderMarginsKeepTheTrackInRange) {
+  const char* kMargins[] = {"2147483647", "-2147483648", "99999999999"};
+  for (const char* margin : kMargins) {
+    const std::string xml = std::string(R"(<dlg><slider id="2" pos="0,0,110,20" sliderpos="50" bgleftmargin=")") +
+                            margin + R"(" bgrightmargin=")" + margin + R"(" bgtopmargin=")" + margin +
+                            R"(" bgbottommargin=")" + margin + R"("/></dlg>)";
+    auto root = Build(xml);
+    CVwWindow* slider = root->FindChildById(2);
+    ASSERT_NE(slider, nullptr) << margin;
+    RecordingCanvas canvas;
+    root->RedrawRegion(canvas);
+    Send(slider, kVwMsgLButtonDown, 50, 10);
+    Send(slider, kVwMsgLButtonUp, 50, 10);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +18,10 @@
 #include "res/resource_ids.h"
 #include "support/png_writer.h"
 #include "support/win_test_util.h"
+#include "common/win/scoped_thread.h"
+#include "ui/controls/vw_slider.h"
 #include "ui/element_registry.h"
+#include "ui/lite_wnd_animate.h"
 #include "ui/gdi_owner.h"
 #include "ui/vw_bitmap.h"
 #include "ui/vw_dialog_impl.h"
@@ -882,6 +887,335 @@ TEST_F(DialogHostTest, MissingLayoutFailsAndFreesTheOwner) {
   TestViewEx by_number(9097);
   EXPECT_NE(by_number.Create(nullptr), nullptr);
   EXPECT_EQ(by_number.FindElement(12)->id(), 12);
+}
+
+// ---------------------------------------------------------------- modal state per thread
+
+// Runs `body` on a second thread and waits for it (the body pumps its own messages).
+void OnSecondThread(const std::function<void()>& body) {
+  ScopedThread thread;
+  ASSERT_TRUE(thread.Start([&] {
+    body();
+    return DWORD{0};
+  }));
+  ASSERT_TRUE(thread.Wait(20000));
+}
+
+TEST_F(DialogHostTest, ModalHostsAreKeptPerThread) {
+  TestViewEx outer;
+  ASSERT_EQ(outer.LoadFromText(Layer("")), 1);
+  HWND outer_window = nullptr;
+  HWND inner_window = nullptr, inner_owner = reinterpret_cast<HWND>(1), inner_current = nullptr;
+  HWND main_current_after = nullptr;
+  bool outer_enabled_while_inner = false;
+  int inner_result = -1;
+  outer.recorder.on_init = [&] { ::PostMessageW(outer.hwnd(), kScript, 0, 0); };
+  outer.recorder.on_message = [&](UINT message, WPARAM, LPARAM) {
+    if (message != kScript) return false;
+    outer_window = outer.hwnd();
+    // A box on another thread neither takes this thread's host as its owner nor
+    // disables it, and this thread's current host stays.
+    OnSecondThread([&] {
+      EXPECT_EQ(VwCurrentModalHost(), nullptr) << "no run on this thread yet";
+      TestPopup inner;
+      ASSERT_EQ(inner.LoadFromText(Layer("")), 1);
+      inner.recorder.on_init = [&] { ::PostMessageW(inner.hwnd(), kScript, 0, 0); };
+      inner.recorder.on_message = [&](UINT m, WPARAM, LPARAM) {
+        if (m != kScript) return false;
+        inner_window = inner.hwnd();
+        inner_owner = ::GetWindow(inner.hwnd(), GW_OWNER);
+        inner_current = VwCurrentModalHost();
+        outer_enabled_while_inner = ::IsWindowEnabled(outer_window) != FALSE;
+        inner.EndDialog(3);
+        return true;
+      };
+      inner_result = inner.DoModal();
+      EXPECT_EQ(VwCurrentModalHost(), nullptr);
+    });
+    main_current_after = VwCurrentModalHost();
+    outer.EndDialog(1);
+    return true;
+  };
+  EXPECT_EQ(outer.DoModal(), 1);
+  EXPECT_EQ(inner_result, 3);
+  EXPECT_EQ(inner_owner, nullptr);
+  EXPECT_EQ(inner_current, inner_window);
+  EXPECT_TRUE(outer_enabled_while_inner);
+  EXPECT_EQ(main_current_after, outer_window);
+  EXPECT_EQ(VwCurrentModalHost(), nullptr);
+}
+
+TEST_F(DialogHostTest, GoneHostIsNeitherCurrentNorOwner) {
+  TestViewEx outer;
+  TestPopup inner;
+  ASSERT_EQ(outer.LoadFromText(Layer("")), 1);
+  ASSERT_EQ(inner.LoadFromText(Layer("")), 1);
+  HWND current_after_destroy = reinterpret_cast<HWND>(1);
+  HWND dead = nullptr, inner_owner = reinterpret_cast<HWND>(1);
+  int inner_result = -1;
+  outer.recorder.on_init = [&] { ::PostMessageW(outer.hwnd(), kScript, 0, 0); };
+  outer.recorder.on_message = [&](UINT message, WPARAM, LPARAM) {
+    if (message != kScript) return false;
+    dead = outer.hwnd();
+    ::DestroyWindow(dead);
+    current_after_destroy = VwCurrentModalHost();
+    inner.recorder.on_init = [&] { ::PostMessageW(inner.hwnd(), kScript, 0, 0); };
+    inner.recorder.on_message = [&](UINT m, WPARAM, LPARAM) {
+      if (m != kScript) return false;
+      inner_owner = ::GetWindow(inner.hwnd(), GW_OWNER);
+      inner.EndDialog(4);
+      return true;
+    };
+    inner_result = inner.DoModal();
+    return true;
+  };
+  EXPECT_EQ(outer.DoModal(), 0) << "its window went away";
+  EXPECT_EQ(current_after_destroy, nullptr);
+  EXPECT_EQ(inner_result, 4);
+  EXPECT_NE(inner_owner, dead);
+  EXPECT_EQ(VwCurrentModalHost(), nullptr);
+}
+
+// ---------------------------------------------------------------- showing options and timers
+
+TEST_F(DialogHostTest, ShowingOptionsOfTheModalRun) {
+  const struct {
+    const char* name;
+    bool hidden;
+    bool no_activate;
+    bool visible;  // when the run starts
+    bool active;
+  } kCases[] = {
+      {"default", false, false, true, true},
+      {"initially hidden", true, false, false, false},
+      {"without activation", false, true, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OwnerWindow owner(100, 100, 600, 400, true);
+    ::SetForegroundWindow(owner.get());
+    for (int form = 0; form < 2; ++form) {
+      std::unique_ptr<CVwModalHost> host;
+      Recorder* recorder = nullptr;
+      std::function<int()> run;
+      if (form == 0) {
+        auto popup = std::make_unique<TestPopup>();
+        ASSERT_EQ(popup->LoadFromText(Layer("")), 1);
+        recorder = &popup->recorder;
+        TestPopup* raw = popup.get();
+        run = [raw, &owner] { return raw->DoModal(owner.get()); };
+        host = std::move(popup);
+      } else {
+        auto single = std::make_unique<TestViewEx>();
+        ASSERT_EQ(single->LoadFromText(Layer("")), 1);
+        recorder = &single->recorder;
+        TestViewEx* raw = single.get();
+        run = [raw] { return raw->DoModal(); };
+        host = std::move(single);
+      }
+      host->set_initially_hidden(c.hidden);
+      host->set_show_without_activation(c.no_activate);
+      bool visible = false, active = false, foreground = false, focused = false, shown_later = false;
+      CVwModalHost* h = host.get();
+      recorder->on_init = [&] { ::PostMessageW(h->hwnd(), kScript, 0, 0); };
+      recorder->on_message = [&](UINT message, WPARAM, LPARAM) {
+        if (message != kScript) return false;
+        visible = ::IsWindowVisible(h->hwnd()) != FALSE;
+        active = ::GetActiveWindow() == h->hwnd();
+        foreground = ::GetForegroundWindow() == h->hwnd();
+        HWND focus = ::GetFocus();
+        focused = focus != nullptr && (focus == h->hwnd() || ::IsChild(h->hwnd(), focus));
+        // A hidden box shows itself when it wants to.
+        if (!visible) {
+          ::ShowWindow(h->hwnd(), SW_SHOWNOACTIVATE);
+          shown_later = ::IsWindowVisible(h->hwnd()) != FALSE;
+        }
+        h->EndDialog(9);
+        return true;
+      };
+      EXPECT_EQ(run(), 9) << form;
+      EXPECT_EQ(visible, c.visible) << form;
+      EXPECT_EQ(active, c.active) << form;
+      EXPECT_EQ(foreground, c.active) << form;
+      if (!c.active) EXPECT_FALSE(focused) << form;
+      EXPECT_EQ(shown_later, !c.visible) << form;
+    }
+  }
+}
+
+class TimedPopup : public TestPopup {
+ public:
+  void OnTimer(UINT_PTR id) override { ticks.push_back(id); if (on_tick) on_tick(id); }
+  std::vector<UINT_PTR> ticks;
+  std::function<void(UINT_PTR)> on_tick;
+};
+
+TEST_F(DialogHostTest, HostTimersReachOnTimerUntilKilled) {
+  TimedPopup dialog;
+  ASSERT_EQ(dialog.LoadFromText(Layer("")), 1);
+  EXPECT_FALSE(dialog.SetTimer(1, 10)) << "no window yet";
+  int foreign_timers = 0;
+  dialog.recorder.on_init = [&] {
+    EXPECT_TRUE(dialog.SetTimer(5, 10));
+    EXPECT_TRUE(dialog.SetTimer(6, 15));
+    // A timer the host did not set is not the dialog's OnTimer's business.
+    ::SetTimer(dialog.hwnd(), 77, 10, nullptr);
+  };
+  dialog.recorder.on_message = [&](UINT message, WPARAM wparam, LPARAM) {
+    if (message == WM_TIMER && wparam == 77) {
+      ++foreign_timers;
+      ::KillTimer(dialog.hwnd(), 77);
+    }
+    return false;
+  };
+  int fives = 0;
+  dialog.on_tick = [&](UINT_PTR id) {
+    if (id == 5 && ++fives == 3) dialog.KillTimer(5);
+    if (id == 6 && fives >= 3) dialog.EndDialog(6);
+  };
+  EXPECT_EQ(dialog.DoModal(), 6);
+  EXPECT_EQ(std::count(dialog.ticks.begin(), dialog.ticks.end(), UINT_PTR{5}), 3) << "none after KillTimer";
+  EXPECT_EQ(std::count(dialog.ticks.begin(), dialog.ticks.end(), UINT_PTR{77}), 0);
+  EXPECT_EQ(foreign_timers, 1);
+}
+
+// ---------------------------------------------------------------- snapshots and notifications
+
+// The animation snapshots the box through WM_PRINT: both forms must paint their own
+// pixels (the frame skin), not leave a black rectangle.
+TEST_F(DialogHostTest, AnimationSnapshotShowsTheBoxOfEachForm) {
+  for (int form = 0; form < 2; ++form) {
+    SCOPED_TRACE(form == 0 ? "popup with view" : "single window");
+    TestPopup popup;
+    TestViewEx single;
+    HWND window = nullptr;
+    if (form == 0) {
+      ASSERT_EQ(popup.LoadFromText(Layer("frame=\"grey\"")), 1);
+      window = popup.Create(nullptr);
+    } else {
+      ASSERT_EQ(single.LoadFromText(Layer("frame=\"grey\"")), 1);
+      window = single.Create(nullptr);
+    }
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    CLiteWndAnimate animate;
+    ASSERT_EQ(animate.Start(window, kAnimateClose), 1);
+    // The first picture is the whole snapshot; the body's empty middle shows the frame.
+    const OverlayGeometry& g = animate.geometry();
+    const uint32_t pixel = animate.FramePixel(g.overlay.width() / 2, g.overlay.height() / 2 + 30);
+    animate.Stop();
+    const int alpha = static_cast<int>(pixel >> 24);
+    EXPECT_GT(alpha, 0) << std::hex << pixel;
+    for (int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), 0x40 * alpha / 255, 2) << std::hex << pixel;
+  }
+}
+
+TEST_F(DialogHostTest, PopupDialogHearsAndVetoesElementNotifications) {
+  TestPopup dialog;
+  ASSERT_EQ(dialog.LoadFromText(R"(<layer width="200" height="100" noborder="1"><body>
+      <slider id="2" pos="0,0,110,20" bgleftmargin="5" bgrightmargin="5" sliderpos="50"/>
+    </body></layer>)"), 1);
+  HWND window = dialog.Create(nullptr);
+  ASSERT_NE(window, nullptr);
+  std::vector<UINT> heard;
+  bool refuse = true;
+  dialog.recorder.on_message = [&](UINT message, WPARAM, LPARAM lparam) {
+    if (message != WM_NOTIFY) return false;
+    auto* header = reinterpret_cast<NMHDR*>(lparam);
+    if (header->code == kVwNotifyRedraw || header->code == kVwNotifyMouseMove) return false;
+    heard.push_back(header->code);
+    if (refuse && (header->code == kVwNotifyTabChanging || header->code == kVwNotifySliderChanging ||
+                   header->code == kVwNotifySliderChanging2))
+      reinterpret_cast<VwNotifyVetoableChange*>(lparam)->veto = 1;
+    return true;
+  };
+  auto* slider = dynamic_cast<VwSlider*>(dialog.view().FindElement(2));
+  ASSERT_NE(slider, nullptr);
+  HWND view = dialog.view_window();
+  ::SendMessageW(view, WM_MOUSEMOVE, 0, Point(85, 10));
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, Point(85, 10));
+  ::SendMessageW(view, WM_LBUTTONUP, 0, Point(85, 10));
+  EXPECT_NE(std::find(heard.begin(), heard.end(), UINT{kVwNotifySliderChanging}), heard.end());
+  EXPECT_EQ(slider->position_value(), 50) << "the dialog's veto reached the slider";
+  refuse = false;
+  ::SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, Point(85, 10));
+  ::SendMessageW(view, WM_LBUTTONUP, 0, Point(85, 10));
+  EXPECT_EQ(slider->position_value(), 80);
+
+  // Every code an element sends through the view reaches the dialog.
+  heard.clear();
+  VwPlatform().SendTwoValues(view, kVwNotifyTabItemEvent, 3, 1, 2);
+  VwPlatform().SendControlEvent(view, 3, kVwControlEventMove);
+  for (UINT code : {kVwNotifyTabChanging, kVwNotifySliderChanging, kVwNotifySliderChanging2}) {
+    refuse = true;
+    EXPECT_TRUE(VwPlatform().SendVetoableChange(view, static_cast<int>(code), 3, 0, 1)) << code;
+  }
+  EXPECT_EQ(heard, (std::vector<UINT>{kVwNotifyTabItemEvent, kVwNotifyControlEvent, kVwNotifyTabChanging,
+                                      kVwNotifySliderChanging, kVwNotifySliderChanging2}));
+}
+
+// A real child window the dialog makes in WM_INITDIALOG, after the first layout, is moved
+// to its element all the same.
+TEST_F(DialogHostTest, RealWindowMadeAfterTheLayoutIsPlaced) {
+  for (int form = 0; form < 2; ++form) {
+    SCOPED_TRACE(form == 0 ? "popup with view" : "single window");
+    TestPopup popup;
+    TestViewEx single;
+    const char* layer = R"(<layer width="200" height="100" noborder="1"><body>
+        <realwnd id="300" pos="20,30,120,50"/></body></layer>)";
+    Recorder& recorder = form == 0 ? popup.recorder : single.recorder;
+    HWND edit = nullptr;
+    recorder.on_init = [&] {
+      HWND parent = form == 0 ? popup.view_window() : single.hwnd();
+      edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 5, 5, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(300)), ::GetModuleHandleW(nullptr),
+                               nullptr);
+    };
+    HWND window = nullptr;
+    if (form == 0) {
+      ASSERT_EQ(popup.LoadFromText(layer), 1);
+      window = popup.Create(nullptr);
+    } else {
+      ASSERT_EQ(single.LoadFromText(layer), 1);
+      window = single.Create(nullptr);
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(window);
+    RECT placed{};
+    ::GetWindowRect(edit, &placed);
+    ::MapWindowPoints(nullptr, ::GetParent(edit), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(Text(placed), Text(RECT{20, 30, 120, 50}));
+    EXPECT_TRUE(::IsWindowVisible(edit));
+  }
+}
+
+// Text and fills drawn with GDI are opaque in the back buffer, not holes.
+TEST_F(DialogHostTest, GdiTextAndFillsAreOpaqueInTheBackBuffer) {
+  TestViewEx dialog;
+  ASSERT_EQ(dialog.LoadFromText(R"(<layer width="200" height="60" noborder="1" layered="1"><body>
+      <text id="1" pos="0,0,200,30" crtext="CC0000">WWWWWWWW</text>
+      <text id="2" pos="0,30,200,60" crbg="3366CC"/>
+    </body></layer>)"), 1);
+  HWND window = dialog.Create(nullptr);
+  ASSERT_NE(window, nullptr);
+  dialog.RepaintAll();
+  const CVwBitmap& buffer = dialog.back_buffer();
+  int ink = 0, ink_holes = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const uint32_t pixel = buffer.at(x, y);
+      if (pixel >> 24 == 0) continue;
+      ++ink;
+      if (pixel >> 24 != 0xFF) ++ink_holes;
+    }
+  }
+  EXPECT_GT(ink, 20) << "the text's pixels carry alpha";
+  EXPECT_EQ(ink_holes, 0);
+  EXPECT_EQ(buffer.at(190, 25) >> 24, 0u) << "beside the glyphs stays transparent";
+  EXPECT_EQ(buffer.at(100, 45), 0xFF3366CCu) << "the fill is opaque";
 }
 
 // ---------------------------------------------------------------- the shipped tables

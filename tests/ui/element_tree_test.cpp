@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,7 +148,12 @@ TEST_F(ElementTree, ShowAttributeAndVisibility) {
       <text id="3" pos="0,0,10,10" show="1"/>
       <text id="4" pos="0,0,10,10" show=""/>
       <dlg id="5" pos="0,0,10,10" show="0"><text id="51" pos="0,0,5,5"/></dlg>
+      <text id="6" pos="0,0,10,10" show="abc"/>
+      <text id="7" pos="0,0,10,10" show="-1"/>
     </dlg>)");
+  // Only "0" hides.
+  EXPECT_FALSE(root->FindChildById(6)->hidden());
+  EXPECT_FALSE(root->FindChildById(7)->hidden());
   EXPECT_FALSE(root->FindChildById(1)->hidden());
   EXPECT_TRUE(root->FindChildById(2)->hidden());
   EXPECT_FALSE(root->FindChildById(3)->hidden());
@@ -159,6 +165,29 @@ TEST_F(ElementTree, ShowAttributeAndVisibility) {
   intptr_t result = 0;
   root->FindChildById(5)->ProcessMessage(kVwMsgShow, 1, 0, &result);
   EXPECT_TRUE(nested->IsVisibleInTree());
+}
+
+TEST_F(ElementTree, HugeStyleMarginsSaturate) {
+  // Margins as large as the numbers go: the natural size and the text rectangle stay
+  // in range (and inverted rectangles are simply empty).
+  const struct {
+    const char* margin;
+    int natural_width;
+  } kCases[] = {
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"1073741824", INT_MAX},
+  };
+  int n = 0;
+  for (const auto& c : kCases) {
+    const std::string name = "huge" + std::to_string(n++);
+    VwStyleTable::Instance().LoadFromText("<style><class name=\"" + name + "\" margin=\"" + c.margin + "\"/></style>");
+    auto root = Build(("<dlg><text id=\"1\" pos=\"0,20,100,40\" class=\"" + name + "\">abc</text></dlg>").c_str());
+    CVwWindow* text = root->FindChildById(1);
+    EXPECT_EQ(text->NaturalTextSize(0).cx, c.natural_width) << c.margin;
+    RecordingCanvas canvas;
+    root->RedrawRegion(canvas);
+  }
 }
 
 TEST_F(ElementTree, HitTestingOrder) {

@@ -330,6 +330,35 @@ TEST_F(DpiSettingsTest, HiddenWindowOnlyForListedPrograms) {
   listed.Initialize();                       // once per object
 }
 
+TEST_F(DpiSettingsTest, StartUpInitialiserFixesTheAnswers) {
+  const wchar_t kKey[] = L"Software\\Vesmark\\Antivirus\\ZPRReport";
+  const std::wstring path =
+      Settings("[basesetting]\r\nswitch=1\r\nmode=2\r\nsupportprocess=wtptray|uitestprog\r\n");
+  ScopedKey key;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+            ERROR_SUCCESS);
+  const DWORD on = 1;
+  ::RegSetValueExW(key.get(), L"DpiAware", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof(on));
+  const bool thread_mode = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext") != nullptr;
+
+  VwDpiSettings settings(path, L"UiTestProg");
+  InitializeUiDpiSettings(settings);
+  const HWND hidden = settings.hidden_window();
+  EXPECT_NE(hidden, nullptr) << "a listed program gets its hidden window";
+  // The registry switch goes off later: the windows keep the answer of the start-up.
+  ::RegDeleteValueW(key.get(), L"DpiAware");
+  EXPECT_EQ(settings.IsDpiAware(), thread_mode);
+  EXPECT_DOUBLE_EQ(settings.DpiRatio(), 1.0);
+  InitializeUiDpiSettings(settings);
+  EXPECT_EQ(settings.hidden_window(), hidden) << "a second call changes nothing";
+
+  // This program's own settings: no file beside it, so awareness stays off.
+  InitializeUiDpiSettings();
+  EXPECT_FALSE(VwDpiSettings::Instance().IsDpiAware());
+  EXPECT_DOUBLE_EQ(VwDpiSettings::Instance().DpiRatio(), 1.0);
+  EXPECT_EQ(VwDpiSettings::Instance().hidden_window(), nullptr);
+}
+
 TEST_F(DpiSettingsTest, DpiImageVariants) {
   const std::wstring dpi_folder = folder_.path() + L"dpiimg";
   VwDpiSettings at150(Settings("[basesetting]\r\ndebug=1\r\ndebugdpi=144\r\n"), L"setup");

@@ -1,10 +1,12 @@
 // Colours, font ids, text modes, the style and string tables and "%str" references.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "ui/utf8_text.h"
 #include "ui/vw_attribute_text.h"
+#include "ui/vw_geometry.h"
 #include "ui/vw_string_table.h"
 #include "ui/vw_style_table.h"
 #include "ui/vw_text_layout.h"
@@ -60,6 +62,25 @@ TEST(UiValues, TextModes) {
   EXPECT_EQ(ParseTextMode("10025"), 0x25u);  // DT_MODIFYSTRING never survives
   EXPECT_EQ(ParseTextMode("q"), 0u);
   EXPECT_EQ(VwStyle().text_mode, 0x28u);
+}
+
+TEST(UiValues, RectangleArithmeticSaturates) {
+  const struct {
+    VwRect rect;
+    int dx, dy;
+    VwRect deflated;
+    int width;
+  } kCases[] = {
+      {{0, 0, 100, 50}, 10, 5, {10, 5, 90, 45}, 80},
+      {{0, 0, 100, 50}, INT_MAX, INT_MAX, {INT_MAX, INT_MAX, 100 - INT_MAX, 50 - INT_MAX}, INT_MIN},
+      {{-10, -10, 10, 10}, INT_MIN, INT_MIN, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX},
+      {{INT_MIN, 0, INT_MAX, 1}, 0, 0, {INT_MIN, 0, INT_MAX, 1}, INT_MAX},
+  };
+  for (const auto& c : kCases) {
+    const VwRect deflated = c.rect.Deflated(c.dx, c.dy);
+    EXPECT_EQ(deflated, c.deflated) << c.dx;
+    EXPECT_EQ(deflated.width(), c.width) << c.dx;
+  }
 }
 
 TEST(UiValues, Decimals) {

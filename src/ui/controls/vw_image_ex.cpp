@@ -182,7 +182,7 @@ int NineParts(const VwRect& target, VwSize source, int left, int top, int right,
   auto fit = [](int* a, int* b, int limit) {
     *a = std::max(0, *a);
     *b = std::max(0, *b);
-    if (*a + *b > limit) {
+    if (*a > limit - *b) {  // both are non-negative: no overflow
       *a = std::min(*a, limit);
       *b = limit - *a;
     }

@@ -4,22 +4,24 @@
 
 namespace kbase {
 
-void CVwRealWnd::PlaceRealWindow() { VwPlatform().PlaceRealWindow(host(), id(), rect()); }
+void CVwRealWnd::PlaceRealWindow() { placed_ = VwPlatform().PlaceRealWindow(host(), id(), rect()); }
 
 void CVwRealWnd::ShowRealWindow() { VwPlatform().ShowRealWindow(host(), id(), IsVisibleInTree()); }
 
 int CVwRealWnd::ProcessMessage(unsigned message, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
   switch (message) {
     case kVwMsgPaint:
+      PlaceIfNotYet();
       return 1;  // the real window paints itself
     case kVwMsgPositionChanged: {
       const VwRect before = rect();
       CVwWindow::ProcessMessage(message, wparam, lparam, result);
-      if (rect() != before) PlaceRealWindow();
+      if (rect() != before || !placed_) PlaceRealWindow();
       return 1;
     }
     case kVwMsgShow:
       CVwWindow::ProcessMessage(message, wparam, lparam, result);
+      PlaceIfNotYet();
       ShowRealWindow();
       return 1;
     case kVwMsgDestroy:
@@ -30,8 +32,15 @@ int CVwRealWnd::ProcessMessage(unsigned message, uintptr_t wparam, intptr_t lpar
   }
 }
 
+void CVwRealWnd::PlaceIfNotYet() {
+  // A real window made after the layout (e.g. in WM_INITDIALOG) still sits where it was
+  // created: it is moved at the first show or paint that finds it.
+  if (!placed_ && !rect().empty()) PlaceRealWindow();
+}
+
 int CVwRealWnd2::ProcessMessage(unsigned message, uintptr_t wparam, intptr_t lparam, intptr_t* result) {
   if (message == kVwMsgPaint) {
+    PlaceIfNotYet();
     VwPlatform().PaintRealWindow(host(), id());
     return 1;
   }

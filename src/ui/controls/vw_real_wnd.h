@@ -1,8 +1,10 @@
 #pragma once
 // "realwnd": a placeholder for a real child window of the host whose control id is the
 // element's "id". The element paints nothing; when its rectangle changes the real window
-// is moved there (view notification 2), it is shown only while the element and all its
-// ancestors are visible, and it is hidden, never destroyed, with the element.
+// is moved there (view notification 2); until a move found the window (it may be made
+// after the first layout) every layout, show and paint tries again. It is shown only
+// while the element and all its ancestors are visible, and it is hidden, never
+// destroyed, with the element.
 // "realwnd2" also asks the real window to paint whenever the element paints.
 // "realwndex" also follows container events: 3 move, 24 show, 71 offset.
 #include "ui/vw_window.h"
@@ -18,7 +20,11 @@ class CVwRealWnd : public CVwWindow {
  protected:
   // Moves the real window to the element's rectangle.
   void PlaceRealWindow();
+  void PlaceIfNotYet();
   void ShowRealWindow();
+
+ private:
+  bool placed_ = false;  // the last move found the real window
 };
 
 class CVwRealWnd2 : public CVwRealWnd {

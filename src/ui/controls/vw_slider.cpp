@@ -33,8 +33,16 @@ int VwSlider::SetAttribute(const char* name, const char* value, bool loading) {
 }
 
 VwRect VwSlider::TrackRect() const {
+  // The track lies inside the element: margins are cut to it, so huge skin numbers
+  // never push the thumb's arithmetic out of range.
   const VwRect& r = rect();
-  return VwRect{r.left + margin_left_, r.top + margin_top_, r.right - margin_right_, r.bottom - margin_bottom_};
+  const int width = std::max(0, r.width());
+  const int height = std::max(0, r.height());
+  const int left = std::clamp(margin_left_, 0, width);
+  const int right = std::clamp(margin_right_, 0, width - left);
+  const int top = std::clamp(margin_top_, 0, height);
+  const int bottom = std::clamp(margin_bottom_, 0, height - top);
+  return VwRect{r.left + left, r.top + top, r.right - right, r.bottom - bottom};
 }
 
 VwRect VwSlider::ThumbRect() const {
