@@ -8,6 +8,7 @@
 #include "main/alt_package_redirect.h"
 #include "main/self_update.h"
 #include "main/startup_sequence.h"
+#include "ui/vw_dpi_settings.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ int UpdateFirst(const std::wstring& command_line) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
   // Before any library is loaded by name.
   kbase::RestrictDllSearchToSystemFolder();
+  // Before any window exists: the process's DPI awareness and the skins' scale.
+  kbase::InitializeUiDpiSettings();
 
   wchar_t program[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);

@@ -61,6 +61,8 @@ TEST(ThreadBaseTest, StartStopAndTerminateAnswerByTheThreadsState) {
   EXPECT_FALSE(stuck.finished_);
   EXPECT_EQ(stuck.Terminate(), 253);
   ASSERT_EQ(stuck.Start(), 0);  // and can run again
+  // Start returns once the thread counts as running, which is before Run begins.
+  for (int i = 0; i < 500 && stuck.runs_ < 2; ++i) Sleep(2);
   EXPECT_EQ(stuck.runs_, 2);
   EXPECT_EQ(stuck.Terminate(), 0);
 }
