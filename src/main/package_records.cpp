@@ -21,7 +21,7 @@ std::wstring ValueName(const KChannelId& channel, int entry_number) {
 
 std::wstring ReadPackagePath(const KChannelId& channel, int entry_number) {
   ScopedKey key;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kInstallerRecordsKey, 0, KEY_QUERY_VALUE,
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallerRecordsMachineKey, 0, KEY_QUERY_VALUE,
                     key.receive()) != ERROR_SUCCESS) {
     return {};
   }
@@ -38,7 +38,7 @@ std::wstring ReadPackagePath(const KChannelId& channel, int entry_number) {
 
 bool RecordPackagePath(const KChannelId& channel, int entry_number, const std::wstring& path) {
   ScopedKey key;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kInstallerRecordsKey, 0, KEY_SET_VALUE, key.receive()) !=
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallerRecordsMachineKey, 0, KEY_SET_VALUE, key.receive()) !=
       ERROR_SUCCESS) {
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Package paths recorded between runs: "PacketPath_<company>_<tryno>_<entry>" under the
-// installer's records key, which is opened but never created.
+// installer's records key in the machine's classes (kInstallerRecordsMachineKey), which
+// is opened but never created.
 #include <cstdint>
 #include <string>
 

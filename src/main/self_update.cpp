@@ -68,7 +68,7 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 
 std::wstring ReadRecordedBuild() {
   ScopedKey key;
-  if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kInstallerRecordsKey, 0, KEY_QUERY_VALUE,
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallerRecordsMachineKey, 0, KEY_QUERY_VALUE,
                       key.receive()) != ERROR_SUCCESS) {
     return {};
   }
@@ -90,7 +90,7 @@ std::wstring ReadRecordedBuild() {
 
 bool RecordBuild(const std::wstring& path) {
   ScopedKey key;
-  if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, kInstallerRecordsKey, 0, nullptr, 0, KEY_SET_VALUE,
+  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallerRecordsMachineKey, 0, nullptr, 0, KEY_SET_VALUE,
                         nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
     return false;
   }

@@ -22,7 +22,7 @@ inline constexpr wchar_t kUpdateInformationSection[] = L"UiExe";
 inline constexpr wchar_t kUpdateInformationFile[] = L"jcqgx.ini";  // in the temporary folder
 inline constexpr wchar_t kUpdateSwitchFile[] = L"jcqgxkg.ini";     // beside the program
 inline constexpr wchar_t kUpdateSwitchSection[] = L"updatecheck";
-// Under kInstallerRecordsKey: the path of the last verified download.
+// Under kInstallerRecordsMachineKey: the path of the last verified download.
 inline constexpr wchar_t kUpdateRecordValue[] = L"UiExePath";
 // Shares of users are counted in units of 1/kUpdateProbabilityScale.
 constexpr int kUpdateProbabilityScale = 10000;
