@@ -104,6 +104,24 @@ ScopedGpAttributes AlphaAttributes(float factor) {
   return attributes;
 }
 
+// Whether the rows of a 32-bit section run bottom-up: the sign of the header's height is
+// not reported alike everywhere, so one pixel is written through GDI and looked for.
+bool IsBottomUp(HDC dc, BYTE* bits, int stride, int height) {
+  auto* first = reinterpret_cast<uint32_t*>(bits);
+  auto* last = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(stride) * (height - 1));
+  const uint32_t saved_first = *first;
+  const uint32_t saved_last = *last;
+  POINT origin{};
+  ::GetViewportOrgEx(dc, &origin);
+  const COLORREF probe = (saved_first & 0xFFFFFF) == 0x030201 ? RGB(4, 5, 6) : RGB(1, 2, 3);
+  ::SetPixelV(dc, -origin.x, -origin.y, probe);
+  ::GdiFlush();
+  const bool bottom_up = (*first & 0xFFFFFF) != ((GetRValue(probe) << 16) | (GetGValue(probe) << 8) | GetBValue(probe));
+  *first = saved_first;
+  *last = saved_last;
+  return bottom_up;
+}
+
 // GDI+ drawing straight on the pixels of the DC's 32-bit DIB section (premultiplied), so
 // that translucent colours keep their alpha in the back buffer; on any other surface it
 // draws through the DC. Clipped to the paint's region.
@@ -122,7 +140,7 @@ class ArgbSurface {
       const int stride = dib.dsBm.bmWidthBytes;
       // A bottom-up section starts with its last row.
       BYTE* first_row = static_cast<BYTE*>(dib.dsBm.bmBits);
-      const bool bottom_up = dib.dsBmih.biHeight > 0;
+      const bool bottom_up = IsBottomUp(dc, first_row, stride, height);
       if (bottom_up) first_row += static_cast<ptrdiff_t>(stride) * (height - 1);
       Gdiplus::GpBitmap* bitmap = nullptr;
       if (gp::GdipCreateBitmapFromScan0(width, height, bottom_up ? -stride : stride, PixelFormat32bppPARGB,
