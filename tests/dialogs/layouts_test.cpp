@@ -62,7 +62,9 @@ void CheckElements(CVwViewImpl& view, const LayoutCase& c) {
   for (int id : c.absent) EXPECT_EQ(view.FindElement(id), nullptr) << c.number << ": " << id;
   for (int id : c.hidden) {
     CVwWindow* element = view.FindElement(id);
-    if (element != nullptr) EXPECT_TRUE(element->hidden()) << c.number << ": " << id;
+    if (element != nullptr) {
+      EXPECT_TRUE(element->hidden()) << c.number << ": " << id;
+    }
   }
 }
 
