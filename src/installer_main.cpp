@@ -1,10 +1,11 @@
 // Process entry of the installer.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
 #include "common/win/dll_search.h"
-#include "dialogs/headless_windows.h"
+#include "dialogs/dialog_windows.h"
 #include "main/alt_package_redirect.h"
 #include "main/self_update.h"
 #include "main/startup_sequence.h"
@@ -22,10 +23,13 @@ int UpdateFirst(const std::wstring& command_line) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
   // Before any library is loaded by name.
   kbase::RestrictDllSearchToSystemFolder();
+  // The windows' tool tips and bars come from the common controls.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
 
   wchar_t program[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-  kbase::KHeadlessWindows windows;
+  kbase::KDialogWindows windows;
   kbase::KStartupContext context;
   context.program_path.assign(program, length < MAX_PATH ? length : 0);
   context.windows = &windows;
