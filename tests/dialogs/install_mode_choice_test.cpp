@@ -251,6 +251,31 @@ TEST_F(InstallModeChoiceTest, IconFromSoftIcoElseTheProgramsOwnAndTheBorderAlong
   Events(2);
 }
 
+// The reboot notice is the one-button box: its only button at the lone place (the
+// first button's place stays white), the text in two lines, ended by that button.
+TEST_F(InstallModeChoiceTest, RebootNoticeIsAOneButtonBoxWithTheNoticeText) {
+  RunSettings().silent = false;
+  bool seen = false;
+  ModalDriver driver({[&] {
+    HWND box = test::SettledModalHost();
+    if (box == nullptr) return false;
+    seen = true;
+    CVwBitmap printed;
+    test::PrintWindowInto(::GetDlgItem(box, 1000), &printed);
+    EXPECT_EQ(printed.at(250, 168) & 0xFFFFFF, 0xFFFFFFu) << "no first button";
+    EXPECT_NE(printed.at(334, 158) & 0xFFFFFF, 0xFFFFFFu) << "the button at -110,-35,-31,-9";
+    EXPECT_EQ(printed.at(412, 158) & 0xFFFFFF, 0xFFFFFFu) << "not at its place beside the first";
+    EXPECT_GE(InkRows(box, 63, 81), 5) << "first line";
+    EXPECT_GE(InkRows(box, 85, 103), 5) << "second line";
+    test::NotifyClick(box, 1010);
+    return true;
+  }});
+  KDialogWindows windows;
+  windows.ShowRebootNotice();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(driver.finished());
+}
+
 TEST_F(InstallModeChoiceTest, SilentRunOpensNoWindow) {
   RunSettings().silent = true;
   bool window_seen = false;
