@@ -1,10 +1,11 @@
 // Process entry of the installer.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
 #include "common/win/dll_search.h"
-#include "dialogs/headless_windows.h"
+#include "dialogs/dialog_windows.h"
 #include "main/alt_package_redirect.h"
 #include "main/self_update.h"
 #include "main/startup_sequence.h"
@@ -25,10 +26,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
   kbase::RestrictDllSearchToSystemFolder();
   // Before any window exists: the process's DPI awareness and the skins' scale.
   kbase::InitializeUiDpiSettings();
+  // The windows' tool tips and bars come from the common controls.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
 
   wchar_t program[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-  kbase::KHeadlessWindows windows;
+  kbase::KDialogWindows windows;
   kbase::KStartupContext context;
   context.program_path.assign(program, length < MAX_PATH ? length : 0);
   context.windows = &windows;

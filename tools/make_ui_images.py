@@ -330,6 +330,12 @@ RECIPES = {
     "dlg_shadow": (10, 10, 1, soft_shadow(10, 4, 0.35)),
     "cnm_showdow": (64, 64, 1, soft_shadow(64, 28, 0.30)),
     "messagebox_install_logo": (16, 16, 1, logo(GREEN, WHITE)),
+    "msgbox_frame": (3, 3, 1, solid(3, 3, WHITE)),
+    "msgbox_close": (12, 12, 3, title_button("x", 12, 3)),
+    "msgbox_btn_ok": (79, 26, 4, plate_button(79, 26, [
+        BLUE, hex_colour("4A97F0"), hex_colour("1C6FD6"), hex_colour("A9C9F2")])),
+    "msgbox_btn_cancel": (79, 26, 4, plate_button(79, 26, [
+        hex_colour("F2F2F2"), WHITE, hex_colour("E0E0E0"), hex_colour("F7F7F7")], border=hex_colour("CCCCCC"))),
     "white_light": (60, 200, 1, light_band(60, 200)),
     "mainbg_banner0": (458, 224, 1, banner(458, 224, hex_colour("2F91D7"), hex_colour("226AC0"), "TOVEL 0")),
     "mainbg_banner1": (458, 224, 1, banner(458, 224, hex_colour("26A69A"), hex_colour("1B7A70"), "TOVEL 1")),

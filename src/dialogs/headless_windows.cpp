@@ -27,7 +27,12 @@ void KHeadlessWindows::ShowRebootNotice() { KLogW(L"%ls", kRebootNoticeText); }
 int KHeadlessWindows::ShowInstallModeChoice(const std::wstring&, int) { return kModeNormal; }
 
 void KHeadlessWindows::ShowMainWindow(const KChannelId& channel, const std::wstring&) {
+  RunHeadlessPipeline(channel, nullptr);
+}
+
+void RunHeadlessPipeline(const KChannelId& channel, IRecommendPopup* popup) {
   KMain pipeline(channel.kid);
+  pipeline.set_popup(popup);
   if (pipeline._Init(channel.cid, channel.tid) != 0) return;  // _Init has ended the pipeline itself
   pipeline.set_install_path(DefaultInstallPath());
   const int checked = pipeline._RunDetector(kActionCheckAndDownload | kActionVerify);

@@ -33,8 +33,8 @@ bool HasKey(const std::wstring& command_line, const wchar_t* key) {
 void StoreReportIdentity(const KRunSettings& run) {
   KInstallTool::ReportIdentity identity = KInstallTool::GetReportIdentity();
   identity.channel = run.channel;
-  identity.install_id = GetInstallId();
-  identity.device_id = GetDeviceId();
+  // Install id, device id, the security-product survey and the system code.
+  FillMachineFacts(&identity);
   KInstallTool::SetReportIdentity(identity);
 }
 

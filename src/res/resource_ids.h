@@ -8,3 +8,9 @@
 #define IDR_SKIN_TABLE 10000
 #define IDR_STYLE_TABLE 10001
 #define IDR_STRING_TABLE 10002
+
+// Layouts of the installer's windows (type XML, "layer" documents).
+#define IDR_LAYOUT_NEW_MSGBOX 11003
+#define IDR_LAYOUT_LITE_MSGBOX 11004
+#define IDR_LAYOUT_RECOMMEND_POP 11005
+#define IDR_LAYOUT_INSTALL_MODE_CHOICE 11006

@@ -101,6 +101,13 @@ class IVwCanvas {
   // An icon handle, or an icon resource of the program (or, with `oem`, a system icon).
   virtual bool DrawIconHandle(uintptr_t icon, const VwRect& rect) { return false; }
   virtual bool DrawIconResource(int resource, int oem, const VwRect& rect) { return false; }
+  // The rectangle filled with a linear gradient (ARGB) that runs from its left (or top)
+  // edge over `length` pixels, across when `horizontal`, else down.
+  virtual void FillLinearGradient(const VwRect& rect, uint32_t argb_from, uint32_t argb_to, int length,
+                                  bool horizontal) {}
+  // A closed outline of the given pen width in an ARGB colour, drawn inside the rectangle
+  // along its edges.
+  virtual void DrawArgbOutline(const VwRect& rect, uint32_t argb, float width) {}
 };
 
 }  // namespace kbase

@@ -37,6 +37,9 @@ class VwGdiCanvas : public IVwCanvas {
   bool DrawMemoryImage(uintptr_t image, const VwRect& rect) override;
   bool DrawIconHandle(uintptr_t icon, const VwRect& rect) override;
   bool DrawIconResource(int resource, int oem, const VwRect& rect) override;
+  void FillLinearGradient(const VwRect& rect, uint32_t argb_from, uint32_t argb_to, int length,
+                          bool horizontal) override;
+  void DrawArgbOutline(const VwRect& rect, uint32_t argb, float width) override;
 
   HDC dc() const { return dc_; }
 

@@ -105,6 +105,65 @@ ScopedGpAttributes AlphaAttributes(float factor) {
   return attributes;
 }
 
+// Whether the rows of a 32-bit section run bottom-up: the sign of the header's height is
+// not reported alike everywhere, so one pixel is written through GDI and looked for.
+bool IsBottomUp(HDC dc, BYTE* bits, int stride, int height) {
+  auto* first = reinterpret_cast<uint32_t*>(bits);
+  auto* last = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(stride) * (height - 1));
+  const uint32_t saved_first = *first;
+  const uint32_t saved_last = *last;
+  POINT origin{};
+  ::GetViewportOrgEx(dc, &origin);
+  const COLORREF probe = (saved_first & 0xFFFFFF) == 0x030201 ? RGB(4, 5, 6) : RGB(1, 2, 3);
+  ::SetPixelV(dc, -origin.x, -origin.y, probe);
+  ::GdiFlush();
+  const bool bottom_up = (*first & 0xFFFFFF) != ((GetRValue(probe) << 16) | (GetGValue(probe) << 8) | GetBValue(probe));
+  *first = saved_first;
+  *last = saved_last;
+  return bottom_up;
+}
+
+// GDI+ drawing straight on the pixels of the DC's 32-bit DIB section (premultiplied), so
+// that translucent colours keep their alpha in the back buffer; on any other surface it
+// draws through the DC. Clipped to the paint's region.
+class ArgbSurface {
+ public:
+  ArgbSurface(HDC dc, HRGN region) {
+    if (dc == nullptr || !EnsureGdiplus()) return;
+    ::GdiFlush();
+    DIBSECTION dib{};
+    HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+    Gdiplus::GpGraphics* raw = nullptr;
+    if (selected != nullptr && ::GetObjectW(selected, sizeof dib, &dib) == sizeof dib &&
+        dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmBits != nullptr) {
+      const int width = dib.dsBm.bmWidth;
+      const int height = dib.dsBm.bmHeight;
+      const int stride = dib.dsBm.bmWidthBytes;
+      // A bottom-up section starts with its last row.
+      BYTE* first_row = static_cast<BYTE*>(dib.dsBm.bmBits);
+      const bool bottom_up = IsBottomUp(dc, first_row, stride, height);
+      if (bottom_up) first_row += static_cast<ptrdiff_t>(stride) * (height - 1);
+      Gdiplus::GpBitmap* bitmap = nullptr;
+      if (gp::GdipCreateBitmapFromScan0(width, height, bottom_up ? -stride : stride, PixelFormat32bppPARGB,
+                                        first_row, &bitmap) != Gdiplus::Ok)
+        return;
+      bitmap_.reset(bitmap);
+      if (gp::GdipGetImageGraphicsContext(bitmap, &raw) != Gdiplus::Ok) return;
+    } else if (gp::GdipCreateFromHDC(dc, &raw) != Gdiplus::Ok) {
+      return;
+    }
+    graphics_.reset(raw);
+    gp::GdipSetPixelOffsetMode(raw, Gdiplus::PixelOffsetModeHalf);
+    if (region != nullptr) gp::GdipSetClipHrgn(raw, region, Gdiplus::CombineModeReplace);
+  }
+  Gdiplus::GpGraphics* get() const { return graphics_.get(); }
+
+ private:
+  ScopedGpImage bitmap_;
+  // Last, so the graphics goes before the bitmap it draws on.
+  ScopedGpGraphics graphics_;
+};
+
 }  // namespace
 
 
@@ -290,6 +349,35 @@ bool VwGdiCanvas::DrawIconResource(int resource, int oem, const VwRect& rect) {
                                         rect.width(), rect.height(), LR_SHARED);
   if (icon == nullptr) return false;
   return DrawIconHandle(reinterpret_cast<uintptr_t>(icon), rect);
+}
+
+void VwGdiCanvas::FillLinearGradient(const VwRect& rect, uint32_t argb_from, uint32_t argb_to, int length,
+                                     bool horizontal) {
+  if (rect.empty() || length <= 0) return;
+  ArgbSurface surface(dc_, region_);
+  if (surface.get() == nullptr) return;
+  const Gdiplus::Point from{rect.left, rect.top};
+  const Gdiplus::Point to = horizontal ? Gdiplus::Point{rect.left + length, rect.top}
+                                       : Gdiplus::Point{rect.left, rect.top + length};
+  Gdiplus::GpLineGradient* brush = nullptr;
+  if (gp::GdipCreateLineBrushI(&from, &to, argb_from, argb_to, Gdiplus::WrapModeTile, &brush) != Gdiplus::Ok)
+    return;
+  gp::GdipFillRectangleI(surface.get(), brush, rect.left, rect.top, rect.width(), rect.height());
+  gp::GdipDeleteBrush(brush);
+}
+
+void VwGdiCanvas::DrawArgbOutline(const VwRect& rect, uint32_t argb, float width) {
+  if (rect.empty() || width <= 0) return;
+  ArgbSurface surface(dc_, region_);
+  if (surface.get() == nullptr) return;
+  gp::GdipSetSmoothingMode(surface.get(), Gdiplus::SmoothingModeAntiAlias);
+  Gdiplus::GpPen* pen = nullptr;
+  if (gp::GdipCreatePen1(argb, width, Gdiplus::UnitPixel, &pen) != Gdiplus::Ok) return;
+  // The pen is centred on the path: half its width in from every edge keeps it inside.
+  const float half = width / 2;
+  gp::GdipDrawRectangle(surface.get(), pen, rect.left + half, rect.top + half, rect.width() - width,
+                        rect.height() - width);
+  gp::GdipDeletePen(pen);
 }
 
 }  // namespace kbase

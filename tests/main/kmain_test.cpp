@@ -21,7 +21,9 @@
 #include "download/user_launch.h"
 #include "main/kmain.h"
 #include "main/run_settings.h"
+#include "probe/product_survey.h"
 #include "report/report_endpoint.h"
+#include "report/report_identity.h"
 #include "support/http_test_server.h"
 #include "support/log_capture.h"
 #include "support/win_test_util.h"
@@ -404,6 +406,11 @@ TEST_F(KMainTest, FailuresEndWithTheirCodes) {
     KMain pipeline(1);
     pipeline.SetConfigHostForTesting(server_.Host());
     EXPECT_EQ(pipeline._Init(186, 336), 50);
+    // Reports sent from elsewhere in the run (the condition leaves) carry the machine facts.
+    const KInstallTool::ReportIdentity identity = KInstallTool::GetReportIdentity();
+    EXPECT_EQ(identity.install_id.size(), 32u);
+    EXPECT_EQ(identity.survey_text, GetSurveyText());
+    EXPECT_EQ(identity.channel.cid, 186);
     EXPECT_EQ(pipeline._RunDetector(kActionCheckAndDownload), 206);
     EXPECT_EQ(pipeline._RunDetector(kActionVerify), 254);
     EXPECT_EQ(pipeline._RunDetector(kActionLoad), 306);

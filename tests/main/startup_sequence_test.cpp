@@ -11,6 +11,7 @@
 #include "main/run_settings.h"
 #include "main/single_instance.h"
 #include "main/startup_sequence.h"
+#include "probe/product_survey.h"
 #include "report/report_identity.h"
 #include "support/win_test_util.h"
 
@@ -87,6 +88,9 @@ TEST_F(StartupSequenceTest, TheConfigurationFileSuppliesChannelAndSource) {
   const KInstallTool::ReportIdentity identity = KInstallTool::GetReportIdentity();
   EXPECT_EQ(identity.channel, channel);
   EXPECT_EQ(identity.install_id.size(), 32u);
+  // What the interface reports of the choice need besides the channel.
+  EXPECT_EQ(identity.survey_text, GetSurveyText());
+  EXPECT_FALSE(identity.device_id.empty());
   EXPECT_FALSE(test::FileExists(InstallRes()));
 }
 
