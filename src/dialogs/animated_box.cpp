@@ -20,7 +20,8 @@ int KAnimatedBox::Show(HWND owner) {
     return 0;
   }
   shadow().SetPaintHook(this);
-  ApplyShowRules();
+  // The open animation's last frame shows the box; until then it stays hidden.
+  set_initially_hidden(true);
   closing_ = false;
   created_ = false;
   stored_code_ = 0;

@@ -45,8 +45,6 @@ class KAnimatedBox : public KBoxShadowHook, public CVwDialogImpl {
   virtual int EndCodeOf(int element_id) const = 0;
   // The check box whose tick adds kCheckedBit; 0 for none.
   virtual int CheckBoxId() const { return 0; }
-  // How the modal run shows the window; called before every run.
-  virtual void ApplyShowRules() = 0;
 
   // Ends the box with the code, through the close animation when it animates.
   void Finish(int code);

@@ -34,10 +34,6 @@ bool KLiteMsgbox::IsYaheiFace(const std::wstring& face) {
   return face == L"微软雅黑" || face == L"Microsoft YaHei";
 }
 
-void KLiteMsgbox::ApplyShowRules() {
-  // To set: initially hidden, so that the open animation's last frame shows the box.
-}
-
 void KLiteMsgbox::OnInitBox() {
   ::SetWindowTextW(hwnd(), kDefaultCaption);
   CVwDialogView& box = view();

@@ -33,7 +33,6 @@ class KLiteMsgbox : public KAnimatedBox {
  protected:
   void OnInitBox() override;
   int EndCodeOf(int element_id) const override;
-  void ApplyShowRules() override;
 
  private:
   int install_logo_;

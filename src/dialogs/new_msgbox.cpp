@@ -70,10 +70,6 @@ int KNewMsgbox::Run(HWND owner, const std::wstring& text, const std::wstring& ti
   return box.Show(owner);
 }
 
-void KNewMsgbox::ApplyShowRules() {
-  // To set: initially hidden, so that the open animation's last frame shows the box.
-}
-
 void KNewMsgbox::OnInitBox() {
   CVwDialogView& box = view();
   FillText();

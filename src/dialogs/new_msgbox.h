@@ -59,7 +59,6 @@ class KNewMsgbox : public KAnimatedBox, public IVwWindowPaintHook {
   void OnInitBox() override;
   int EndCodeOf(int element_id) const override;
   int CheckBoxId() const override { return 1005; }
-  void ApplyShowRules() override;
 
  private:
   void FillText();

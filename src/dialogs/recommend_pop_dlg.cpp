@@ -20,15 +20,13 @@ int KRecommendPopDlg::Show() {
     return 0;
   }
   shadow().SetPaintHook(this);
-  ApplyShowRules();
+  // Shown in its corner on 1139, without taking the focus from whatever the user does.
+  set_initially_hidden(true);
+  set_show_without_activation(true);
   created_ = false;
   const int code = DoModal(nullptr);
   if (!created_) KLog("KRecommendPopDlg: the window of layout %d could not be created", IDR_LAYOUT_RECOMMEND_POP);
   return code;
-}
-
-void KRecommendPopDlg::ApplyShowRules() {
-  // To set: initially hidden and shown without activation; 1139 shows it in the corner.
 }
 
 void KRecommendPopDlg::PlaceInCorner() {

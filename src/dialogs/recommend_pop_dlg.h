@@ -23,7 +23,6 @@ class KRecommendPopDlg : public KBoxShadowHook, public CVwDialogImpl {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  private:
-  void ApplyShowRules();
   void PlaceInCorner();
 
   bool created_ = false;
