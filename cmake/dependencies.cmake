@@ -41,6 +41,12 @@ else()
   add_library(kinst::tinyxml UNKNOWN IMPORTED GLOBAL)
   set_target_properties(kinst::tinyxml PROPERTIES IMPORTED_LOCATION ${TINYXML_LIBRARY}
                         INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)
+  # jsoncpp natively (libjsoncpp-dev, headers under jsoncpp/)
+  find_library(JSONCPP_LIBRARY jsoncpp REQUIRED)
+  find_path(JSONCPP_INCLUDE_DIR json/json.h PATH_SUFFIXES jsoncpp REQUIRED)
+  add_library(kinst::jsoncpp UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(kinst::jsoncpp PROPERTIES IMPORTED_LOCATION ${JSONCPP_LIBRARY}
+                        INTERFACE_INCLUDE_DIRECTORIES ${JSONCPP_INCLUDE_DIR})
   add_library(kinst::gtest ALIAS GTest::gtest)
   add_library(kinst::gtest_main ALIAS GTest::gtest_main)
 endif()

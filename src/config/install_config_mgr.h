@@ -11,16 +11,10 @@
 #include "config/check_leaf_factory.h"
 #include "config/check_parser.h"
 #include "config/company_node.h"
+#include "config/config_document.h"
 #include "config/variable_parser.h"
 
 namespace kbase {
-
-// A program to start after installation ("run" section).
-struct KRunItem {
-  std::string condition;  // the condition language's text
-  std::wstring path;
-  std::wstring param;  // "#@#" already replaced by a double quote
-};
 
 class KInstallConfigMgr {
  public:

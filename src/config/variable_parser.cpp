@@ -1,21 +1,12 @@
-// The "variable" section:
-//
-//   <variable>
-//     <item mode="regfile" name="N" mainkey="hklm" subkey="S" keyname="V" [wow64="0"]/>*
-//   </variable>
-//
-// An item with another mode, a missing attribute or an unknown root is dropped.
+// Configuration variables: the definitions of the document's "variable" section
+// (config_document.cpp reads them) with their registry roots, and their values.
 #include "config/variable_parser.h"
-
-#include <tinyxml.h>
 
 #include <cstring>
 #include <cwchar>
 #include <string>
 
-#include "common/win/ansi_text.h"
 #include "common/win/scoped_handle.h"
-#include "config/expression_number.h"
 #include "config/path_text.h"
 #include "config/registry_root.h"
 #include "probe/windows_bitness.h"
@@ -25,39 +16,21 @@ namespace {
 
 constexpr DWORD kValueBufferBytes = 520;
 
-std::unique_ptr<KVariableItem> LoadItem(const TiXmlElement& element) {
-  const char* mode = element.Attribute("mode");
-  const char* name = element.Attribute("name");
-  const char* mainkey = element.Attribute("mainkey");
-  const char* subkey = element.Attribute("subkey");
-  const char* keyname = element.Attribute("keyname");
-  if (mode == nullptr || _stricmp(mode, "regfile") != 0 || name == nullptr ||
-      mainkey == nullptr || subkey == nullptr || keyname == nullptr) {
-    return nullptr;
-  }
-  auto item = std::make_unique<KVariableItem>();
-  item->root = ShortRegistryRoot(FromAnsi(mainkey));
-  if (item->root == nullptr) return nullptr;
-  item->name = FromAnsi(name);
-  item->subkey = FromAnsi(subkey);
-  item->keyname = FromAnsi(keyname);
-  item->mode = FromAnsi(mode);
-  const char* wow64 = element.Attribute("wow64");
-  item->wow64 = wow64 != nullptr ? ReadLeadingInt(wow64) : 1;
-  return item;
-}
-
 }  // namespace
 
-bool KVariableParser::Load(const TiXmlElement* variable) {
-  if (variable == nullptr) return false;
+void KVariableParser::Load(const std::vector<KVariableDefinition>& definitions) {
   items_.clear();
-  for (const TiXmlElement* element = variable->FirstChildElement("item"); element != nullptr;
-       element = element->NextSiblingElement("item")) {
-    std::unique_ptr<KVariableItem> item = LoadItem(*element);
-    if (item != nullptr) items_.push_back(std::move(item));
+  for (const KVariableDefinition& definition : definitions) {
+    auto item = std::make_unique<KVariableItem>();
+    item->root = ShortRegistryRoot(definition.mainkey);
+    if (item->root == nullptr) continue;
+    item->name = definition.name;
+    item->subkey = definition.subkey;
+    item->keyname = definition.keyname;
+    item->mode = definition.mode;
+    item->wow64 = definition.wow64;
+    items_.push_back(std::move(item));
   }
-  return true;
 }
 
 bool KVariableParser::Lookup(const std::wstring& name, std::wstring* value) const {

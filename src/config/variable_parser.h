@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class TiXmlElement;
+#include "config/config_document.h"
 
 namespace kbase {
 
@@ -28,8 +28,9 @@ class KVariableParser {
   KVariableParser(const KVariableParser&) = delete;
   KVariableParser& operator=(const KVariableParser&) = delete;
 
-  // Replaces the items by the valid "item" children; false only when `variable` is null.
-  bool Load(const TiXmlElement* variable);
+  // Replaces the items by the document's definitions, dropping those whose root is not
+  // "hkcr", "hkcu", "hklm" or "hkus" (any case).
+  void Load(const std::vector<KVariableDefinition>& definitions);
   // The value of the first item named exactly `name`, read from the registry now
   // (empty when it cannot be read). False when no item has that name.
   bool Lookup(const std::wstring& name, std::wstring* value) const;

@@ -1,0 +1,33 @@
+#include "common/document_text.h"
+
+#ifdef _WIN32
+#include "common/win/ansi_text.h"
+#else
+#include "common/utf8_text.h"
+#endif
+
+namespace kbase {
+
+#ifdef _WIN32
+
+std::wstring DocumentTextFromUtf8(const std::string& text) { return FromUtf8(text); }
+
+std::wstring DocumentTextFromAnsi(const std::string& text) { return FromAnsi(text); }
+
+#else
+
+std::wstring DocumentTextFromUtf8(const std::string& text) { return WideFromUtf8(text); }
+
+std::wstring DocumentTextFromAnsi(const std::string& text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    out += byte < 0x80 ? static_cast<wchar_t>(byte) : L'?';
+  }
+  return out;
+}
+
+#endif
+
+}  // namespace kbase

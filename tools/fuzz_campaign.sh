@@ -1,0 +1,69 @@
+#!/bin/sh
+# Builds the fuzz preset and runs every libFuzzer target of the build tree, one at a
+# time, for a fixed number of executions each, starting from its seed corpus.
+#
+#   tools/fuzz_campaign.sh [EXECUTIONS]      default 10000000 per target
+#
+# New inputs go to a scratch corpus outside the tree ($KINST_FUZZ_WORK, default
+# /tmp/kinst-fuzz-campaign/<target>/corpus), findings (crash-, leak-, timeout-, oom-
+# files) to <target>/findings there, libFuzzer's output to <target>/log. Prints one line
+# per target and exits 1 when any target found something. KINST_FUZZ_JOBS sets the
+# build's parallelism (default 1), KINST_FUZZ_TIMEOUT the seconds one input may take
+# (default 30).
+set -eu
+
+runs=${1:-10000000}
+case $runs in
+  ''|*[!0-9]*) echo "usage: $0 [EXECUTIONS]" >&2; exit 2 ;;
+esac
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+work=${KINST_FUZZ_WORK:-/tmp/kinst-fuzz-campaign}
+jobs=${KINST_FUZZ_JOBS:-1}
+timeout=${KINST_FUZZ_TIMEOUT:-30}
+
+cd "$source_dir"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs" >/dev/null
+
+targets=$(find build/fuzz/tests/fuzz -maxdepth 1 -type f -perm -u+x -name '*_fuzz' | sort)
+if [ -z "$targets" ]; then
+  echo "no fuzz targets in build/fuzz/tests/fuzz" >&2
+  exit 2
+fi
+
+printf '%-26s %12s %9s %10s  %s\n' target executions seconds 'exec/s' findings
+found_any=0
+for binary in $targets; do
+  name=$(basename "$binary")
+  seeds=$source_dir/tests/fuzz/corpus/$name
+  corpus=$work/$name/corpus
+  findings=$work/$name/findings
+  log=$work/$name/log
+  mkdir -p "$corpus" "$seeds"
+  # Findings of an earlier campaign would be counted again.
+  rm -rf "$findings"
+  mkdir -p "$findings"
+
+  start=$(date +%s.%N)
+  status=0
+  "$binary" -runs="$runs" -timeout="$timeout" -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  end=$(date +%s.%N)
+
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  executions=${executions:-0}
+  files=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+          -o -name 'oom-*' \) -printf '%f ' | sed 's/ $//')
+  count=$(printf '%s' "$files" | wc -w)
+  # A target that stopped with an error but wrote nothing still counts as a finding.
+  if [ "$status" -ne 0 ] && [ "$count" -eq 0 ]; then
+    count=1
+    files="exit status $status, see $log"
+  fi
+  [ "$count" -eq 0 ] || found_any=1
+  awk -v n="$name" -v e="$executions" -v s="$start" -v t="$end" -v c="$count" -v f="$files" 'BEGIN {
+    d = t - s; if (d <= 0) d = 0.001
+    printf "%-26s %12d %9.1f %10d  %d%s\n", n, e, d, e / d, c, (f == "" ? "" : " " f)
+  }'
+done
+exit "$found_any"
