@@ -356,7 +356,7 @@ TEST_F(MessageBoxesTest, LiteBoxEndCodesAndConfirmation) {
 
 // ---------------------------------------------------------------- KRecommendPopDlg
 
-TEST_F(MessageBoxesTest, PopupSitsInTheBottomRightCornerOfTheWorkAreaAndEndsByItsButtons) {
+TEST_F(MessageBoxesTest, PopupSitsInTheBottomRightCornerWithoutActivationAndEndsByItsButtons) {
   RECT work{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   struct Case {
@@ -366,11 +366,14 @@ TEST_F(MessageBoxesTest, PopupSitsInTheBottomRightCornerOfTheWorkAreaAndEndsByIt
   for (const Case& c : cases) {
     KRecommendPopDlg popup;
     RECT placed{};
+    bool took_activation = true;
     ModalDriver driver({[&] {
       HWND host = test::SettledModalHost();
       if (host != popup.hwnd()) return false;
       ::GetWindowRect(host, &placed);
       if (placed.right != work.right) return false;  // not placed yet
+      // It appears beside whatever the user is doing, never in its way.
+      took_activation = ::GetForegroundWindow() == host || ::GetActiveWindow() == host;
       if (c.click == 2002) {
         CVwBitmap printed;
         test::PrintWindowInto(popup.view_window(), &printed);
@@ -380,6 +383,7 @@ TEST_F(MessageBoxesTest, PopupSitsInTheBottomRightCornerOfTheWorkAreaAndEndsByIt
       return true;
     }});
     EXPECT_EQ(popup.Show(), c.end_code);
+    EXPECT_FALSE(took_activation);
     EXPECT_EQ(placed.right, work.right);
     EXPECT_EQ(placed.bottom, work.bottom);
     EXPECT_EQ(placed.right - placed.left, 300);
