@@ -42,6 +42,9 @@ GdiAlphaGuard::GdiAlphaGuard(HDC dc, const RECT& area) {
     lines_[1] = {0, 0};
   }
   bits_ = static_cast<uint32_t*>(dib.dsBm.bmBits);
+  const size_t columns = static_cast<size_t>(area_.right - area_.left);
+  before_.reserve(columns * static_cast<size_t>(lines_[0].second - lines_[0].first +
+                                                lines_[1].second - lines_[1].first));
   ::GdiFlush();
   for (const auto& range : lines_) {
     for (int line = range.first; line < range.second; ++line) {

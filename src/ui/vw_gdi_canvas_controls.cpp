@@ -128,33 +128,60 @@ bool IsBottomUp(HDC dc, BYTE* bits, int stride, int height) {
 // draws through the DC. Clipped to the paint's region.
 class ArgbSurface {
  public:
-  ArgbSurface(HDC dc, HRGN region) {
+  // With `part`, only that rectangle of the section is wrapped (drawing then uses the
+  // part's own coordinates, its top left at 0,0): GDI+ copies what it wraps, so a thin
+  // part of a large buffer costs little. Without a 32-bit section `part` is ignored.
+  ArgbSurface(HDC dc, HRGN region, const RECT* part = nullptr) {
     if (dc == nullptr || !EnsureGdiplus()) return;
     ::GdiFlush();
     DIBSECTION dib{};
     HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
     Gdiplus::GpGraphics* raw = nullptr;
+    POINT offset{0, 0};
     if (selected != nullptr && ::GetObjectW(selected, sizeof dib, &dib) == sizeof dib &&
         dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmBits != nullptr) {
-      const int width = dib.dsBm.bmWidth;
-      const int height = dib.dsBm.bmHeight;
+      int width = dib.dsBm.bmWidth;
+      int height = dib.dsBm.bmHeight;
       const int stride = dib.dsBm.bmWidthBytes;
       // A bottom-up section starts with its last row.
       BYTE* first_row = static_cast<BYTE*>(dib.dsBm.bmBits);
       const bool bottom_up = IsBottomUp(dc, first_row, stride, height);
+      const ptrdiff_t row_step = bottom_up ? -static_cast<ptrdiff_t>(stride) : stride;
       if (bottom_up) first_row += static_cast<ptrdiff_t>(stride) * (height - 1);
+      if (part != nullptr) {
+        RECT inside{};
+        const RECT whole{0, 0, width, height};
+        if (!::IntersectRect(&inside, part, &whole)) return;
+        first_row += row_step * inside.top + static_cast<ptrdiff_t>(inside.left) * 4;
+        width = inside.right - inside.left;
+        height = inside.bottom - inside.top;
+        offset = POINT{inside.left, inside.top};
+      }
       Gdiplus::GpBitmap* bitmap = nullptr;
-      if (gp::GdipCreateBitmapFromScan0(width, height, bottom_up ? -stride : stride, PixelFormat32bppPARGB,
+      if (gp::GdipCreateBitmapFromScan0(width, height, static_cast<INT>(row_step), PixelFormat32bppPARGB,
                                         first_row, &bitmap) != Gdiplus::Ok)
         return;
       bitmap_.reset(bitmap);
       if (gp::GdipGetImageGraphicsContext(bitmap, &raw) != Gdiplus::Ok) return;
     } else if (gp::GdipCreateFromHDC(dc, &raw) != Gdiplus::Ok) {
       return;
+    } else if (part != nullptr) {
+      // Drawn through the DC: the part's coordinates are moved to where it lies.
+      gp::GdipTranslateWorldTransform(raw, static_cast<Gdiplus::REAL>(part->left),
+                                      static_cast<Gdiplus::REAL>(part->top), Gdiplus::MatrixOrderPrepend);
     }
     graphics_.reset(raw);
     gp::GdipSetPixelOffsetMode(raw, Gdiplus::PixelOffsetModeHalf);
-    if (region != nullptr) gp::GdipSetClipHrgn(raw, region, Gdiplus::CombineModeReplace);
+    if (region != nullptr) {
+      if (offset.x == 0 && offset.y == 0) {
+        gp::GdipSetClipHrgn(raw, region, Gdiplus::CombineModeReplace);
+      } else {
+        ScopedRegion moved(::CreateRectRgn(0, 0, 0, 0));
+        ::CombineRgn(moved.get(), region, nullptr, RGN_COPY);
+        ::OffsetRgn(moved.get(), -offset.x, -offset.y);
+        gp::GdipSetClipHrgn(raw, moved.get(), Gdiplus::CombineModeReplace);
+      }
+    }
   }
   Gdiplus::GpGraphics* get() const { return graphics_.get(); }
 
@@ -368,6 +395,25 @@ void VwGdiCanvas::FillLinearGradient(const VwRect& rect, uint32_t argb_from, uin
 
 void VwGdiCanvas::DrawArgbOutline(const VwRect& rect, uint32_t argb, float width) {
   if (rect.empty() || width <= 0) return;
+  const int whole = static_cast<int>(width);
+  if (whole == width && 2 * whole < rect.width() && 2 * whole < rect.height()) {
+    // A whole-pixel outline covers four strips exactly: fill them one by one, each on a
+    // surface of its own size, instead of stroking over a surface of the whole buffer.
+    const RECT strips[4] = {
+        {rect.left, rect.top, rect.right, rect.top + whole},
+        {rect.left, rect.bottom - whole, rect.right, rect.bottom},
+        {rect.left, rect.top + whole, rect.left + whole, rect.bottom - whole},
+        {rect.right - whole, rect.top + whole, rect.right, rect.bottom - whole}};
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(argb, &brush) != Gdiplus::Ok) return;
+    for (const RECT& strip : strips) {
+      ArgbSurface surface(dc_, region_, &strip);
+      if (surface.get() == nullptr) continue;
+      gp::GdipFillRectangleI(surface.get(), brush, 0, 0, strip.right - strip.left, strip.bottom - strip.top);
+    }
+    gp::GdipDeleteBrush(brush);
+    return;
+  }
   ArgbSurface surface(dc_, region_);
   if (surface.get() == nullptr) return;
   gp::GdipSetSmoothingMode(surface.get(), Gdiplus::SmoothingModeAntiAlias);
