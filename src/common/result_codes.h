@@ -99,7 +99,8 @@
   X(kUpdateInformationRead, 0, "ok")                    \
   X(kUpdateInformationNoUrl, 354, "update url missing") \
   X(kUpdateInformationNoDir, 355, "update dir missing") \
-  X(kUpdateInformationNoMd5, 356, "update md5 missing")
+  X(kUpdateInformationNoMd5, 356, "update md5 missing")   \
+  X(kUpdateInformationDirNotLocal, 357, "update dir not a local folder")
 
 // States: 0 a verified build is ready to start; 1 the switch file turns the update off;
 // 2 the information cannot be fetched or is incomplete; 3 this run was not selected by the

@@ -156,6 +156,13 @@ bool KSelfUpdater::FetchUpdateInformation(int* result, ResultDomain* domain) {
     return false;
   }
   ExpandPathVariables(&folder);
+  // The build is written there and started elevated: only a folder of this machine.
+  if (!IsLocalFolderPath(folder)) {
+    *result = kUpdateInformationDirNotLocal;
+    KLog("SelfUpdate -- update information refused, result = %s",
+         ResultText(ResultDomain::kUpdateInformation, *result).c_str());
+    return false;
+  }
   if (folder.empty() || folder.back() != L'\\') folder.push_back(L'\\');
   target_path_ = folder + BackupProgramName(PathFileName(program_path_));
   return true;
@@ -224,7 +231,11 @@ int KSelfUpdater::CheckUpdate() {
       break;
     }
     state = kUpdateBuildRefused;
-    if (!IsAcceptableBuild(target)) break;
+    if (!IsAcceptableBuild(target)) {
+      // Nothing refused stays behind to be found and started later.
+      ::DeleteFileW(target.c_str());
+      break;
+    }
     RecordBuild(target);
     state = kUpdateReady;
   } while (false);

@@ -37,4 +37,21 @@ std::wstring PathFileName(const std::wstring& path) {
   return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
+bool IsLocalFolderPath(const std::wstring& folder) {
+  const auto is_separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  if (folder.size() < 3 || folder[1] != L':' || !is_separator(folder[2])) return false;
+  const wchar_t drive = folder[0];
+  if (!((drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z'))) return false;
+  size_t start = 3;
+  while (start < folder.size()) {
+    size_t end = start;
+    while (end < folder.size() && !is_separator(folder[end])) ++end;
+    const std::wstring part = folder.substr(start, end - start);
+    if (part.empty() && end < folder.size()) return false;  // "\\" inside the path
+    if (part == L"." || part == L".." || part.find(L':') != std::wstring::npos) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace kbase

@@ -18,6 +18,12 @@ std::string UpdateInformationUrl(const std::string& host);
 // empty name.
 std::wstring BackupProgramName(const std::wstring& program_name);
 
+// Whether an expanded "dir" of the update information names a folder on a local drive:
+// "X:\" followed by plain components. A network path ("\\server\share", which would
+// hand the user's credentials to that server), a device path ("\\?\", "\\.\"), a
+// relative path, a stream name or a "." or ".." component is refused.
+bool IsLocalFolderPath(const std::wstring& folder);
+
 // The file name part of a path: after its last backslash or slash.
 std::wstring PathFileName(const std::wstring& path);
 

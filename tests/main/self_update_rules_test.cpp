@@ -40,6 +40,35 @@ TEST(SelfUpdateRules, BackupNameInsertsBeforeTheLastDot) {
   for (const auto& c : cases) EXPECT_EQ(BackupProgramName(c.name), c.backup);
 }
 
+TEST(SelfUpdateRules, BuildsAreStoredOnlyInLocalFolders) {
+  const struct {
+    const wchar_t* folder;
+    bool local;
+  } cases[] = {
+      {L"C:\\Program Files\\vesmark\\", true},
+      {L"c:\\users\\x\\AppData\\Local\\Temp", true},
+      {L"D:/kinst/", true},
+      {L"C:\\", true},
+      {L"\\\\127.0.0.1\\share\\", false},  // a network share would get the user's credentials
+      {L"//server/share/", false},
+      {L"\\\\?\\C:\\x\\", false},
+      {L"\\\\.\\PhysicalDrive0\\", false},
+      {L"\\temp\\", false},
+      {L"temp\\", false},
+      {L"C:temp\\", false},
+      {L"C:\\a\\..\\..\\x\\", false},
+      {L"C:\\a\\.\\x", false},
+      {L"C:\\a\\\\b", false},
+      {L"C:\\a:stream\\", false},
+      {L"1:\\x\\", false},
+      {L"%TEMP%\\", false},  // a variable left unexpanded
+      {L"", false},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    EXPECT_EQ(IsLocalFolderPath(cases[i].folder), cases[i].local) << "case " << i;
+  }
+}
+
 TEST(SelfUpdateRules, FileNameAfterTheLastSeparator) {
   EXPECT_EQ(PathFileName(L"C:\\a b\\setup.exe"), L"setup.exe");
   EXPECT_EQ(PathFileName(L"C:/x\\y/setup.exe"), L"setup.exe");

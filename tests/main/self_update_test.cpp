@@ -262,6 +262,7 @@ TEST_F(SelfUpdateTest, BuildsWithoutTheInstallersSignerAreRefused) {
     ExpectReport(kUpdateBuildRefused, 0, 0);
     EXPECT_EQ(RecordedBuild(), L"");
     EXPECT_EQ(Recorded(store_.File(L"setup.bak.exe"), L".cmdline"), "");
+    EXPECT_FALSE(test::FileExists(store_.File(L"setup.bak.exe")));  // refused: deleted
   }
 }
 
@@ -315,19 +316,21 @@ TEST_F(SelfUpdateTest, IncompleteOrMissingInformationGivesStateTwo) {
   const struct {
     const char* name;
     std::string url, md5;
-    bool dir;
+    std::wstring dir;
     int status;
     uint32_t detail;
   } cases[] = {
-      {"no dir", "http://x/a.exe", digest, false, 200, 355},
-      {"no url", "", digest, true, 200, 354},
-      {"no md5", "http://x/a.exe", "", true, 200, 356},
-      {"not served", "http://x/a.exe", digest, true, 404, 404},
+      {"no dir", "http://x/a.exe", digest, L"", 200, 355},
+      {"no url", "", digest, store_.path(), 200, 354},
+      {"no md5", "http://x/a.exe", "", store_.path(), 200, 356},
+      // A share would receive the user's credentials and serve the build it likes.
+      {"network dir", "http://x/a.exe", digest, L"\\\\127.0.0.1\\share\\", 200, 357},
+      {"not served", "http://x/a.exe", digest, store_.path(), 404, 404},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server_.ClearRequests();
-    ServeInformation(c.url, c.md5, c.dir ? store_.path() : L"", "10000");
+    ServeInformation(c.url, c.md5, c.dir, "10000");
     if (c.status != 200) {
       test::HttpResponse missing;
       missing.status = c.status;
