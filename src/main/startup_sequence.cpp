@@ -63,16 +63,26 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
 
   run.working_folder = ChooseRunWorkFolder(context.program_path);
   KLog("work folder: %ws", run.working_folder.c_str());
+  const std::wstring install_res = run.working_folder + kInstallResFolder;
+  // The working folder may be one any user can write: what install_res holds must be
+  // what the block brought, never files planted there before.
+  bool planted = false;
   {
     KResourceBlock block;
-    const bool unpacked = block.LoadImageToMem(context.program_path) &&
-                          (block.LocateByHeader() || block.LocateByMarker()) &&
-                          block.Extract(run.working_folder);
+    bool unpacked = false;
+    if (block.LoadImageToMem(context.program_path) &&
+        (block.LocateByHeader() || block.LocateByMarker())) {
+      planted = !DeleteFolderTree(install_res);
+      if (planted) {
+        KLog("install_res cannot be emptied, the resource block is not used");
+      } else {
+        unpacked = block.Extract(run.working_folder) != 0;
+      }
+    }
     if (!unpacked) KLog("resource block not unpacked, built-in resources are used");
   }
 
-  const std::wstring install_res = run.working_folder + kInstallResFolder;
-  if (!identity.complete) {
+  if (!identity.complete && !planted) {
     const InstallConfigIni ini =
         ReadInstallConfigIni(install_res + L"\\" + kInstallConfigIni);
     if (ParseIdString(ini.id, &identity)) run.channel = identity.channel;
@@ -86,7 +96,7 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
 
   const ChannelResources resources = FetchChannelResources(install_res, channel.tid, run.source);
   run.in_area = resources.in_area;
-  context.windows->LoadTables(install_res, resources.banner_fresh);
+  context.windows->LoadTables(install_res, resources.banner_fresh && !planted);
 
   if (IsRebootPending()) {
     KLog("an earlier installation waits for a reboot");

@@ -11,7 +11,9 @@ constexpr size_t kMaxPath = 260;
 // The shell reports a missing source with this pre-Win32 code.
 constexpr int kShellNoSource = 0x402;
 
-bool DeleteTree(const std::wstring& folder) {
+}  // namespace
+
+bool DeleteFolderTree(const std::wstring& folder) {
   if (folder.size() >= kMaxPath) return false;
   std::wstring from = folder;
   from.push_back(L'\0');  // the list ends with two NULs
@@ -21,10 +23,9 @@ bool DeleteTree(const std::wstring& folder) {
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
   const int result = SHFileOperationW(&operation);
   if (operation.fAnyOperationsAborted) return false;
-  return result == 0 || result == ERROR_FILE_NOT_FOUND || result == kShellNoSource;
+  return (result == 0 || result == ERROR_FILE_NOT_FOUND || result == kShellNoSource) &&
+         ::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
-
-}  // namespace
 
 bool RemoveWorkFolder(const std::wstring& install_res_folder) {
   std::wstring folder = install_res_folder;
@@ -35,7 +36,7 @@ bool RemoveWorkFolder(const std::wstring& install_res_folder) {
 
 bool DeleteFolderTreeOrLater(std::wstring folder) {
   while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
-  if (DeleteTree(folder)) return true;
+  if (DeleteFolderTree(folder)) return true;
   if (folder.size() < kMaxPath) {
     MoveFileExW(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
   }

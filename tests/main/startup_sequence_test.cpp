@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/win/scoped_handle.h"
+#include "main/resource_block_layout.h"
 #include "main/run_settings.h"
 #include "main/single_instance.h"
 #include "main/startup_sequence.h"
@@ -92,6 +93,54 @@ TEST_F(StartupSequenceTest, TheConfigurationFileSuppliesChannelAndSource) {
   EXPECT_EQ(identity.survey_text, GetSurveyText());
   EXPECT_FALSE(identity.device_id.empty());
   EXPECT_FALSE(test::FileExists(InstallRes()));
+}
+
+// A copy of this program carrying a block around the install_res fixture, whose
+// installconfig.ini names channel 186/336/1 with source 0.
+std::wstring ProgramWithBlock(const std::wstring& path) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::string image, archive, block;
+  EXPECT_TRUE(test::ReadWholeFile(self, &image));
+  EXPECT_TRUE(test::ReadWholeFile(test::BesideThisProgram(L"install_res.7z"), &archive));
+  EXPECT_TRUE(MakeBlock({archive}, &block));
+  EXPECT_EQ(AttachBlock(block, &image), AttachResult::kOk);
+  EXPECT_TRUE(test::WriteWholeFile(path, image));
+  return path;
+}
+
+TEST_F(StartupSequenceTest, FilesPlantedInInstallResAreNeverTakenForTheBlocks) {
+  const std::string planted = "[install]\r\nID=_7_f7_k7_ch0\r\nsource=1\r\n";
+  const struct {
+    const char* name;
+    bool held_open;  // a planted file the run cannot delete
+    const char* main_call;
+  } kCases[] = {
+      // Emptied first (read-only or not), then filled from the block.
+      {"read-only file", false, "main 186 336 1"},
+      // Not emptied: neither the block nor what lies there is used.
+      {"file held open", true, "main 0 0 0"},
+  };
+  const std::wstring program = ProgramWithBlock(temp_.File(L"setup.exe"));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RunSettings() = KRunSettings();
+    windows_ = RecordingWindows();
+    context_.program_path = program;
+    WriteInstallConfig(planted);
+    const std::wstring ini = InstallRes() + L"\\installconfig.ini";
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+    ScopedHandle held(
+        c.held_open ? CreateFileW(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                    : INVALID_HANDLE_VALUE);
+    RunStartupSequence(L"", context_);
+    EXPECT_EQ(windows_.calls, (std::vector<std::string>{c.main_call}));
+    EXPECT_NE(RunSettings().source, 1);  // the planted file's source never counts
+    EXPECT_EQ(windows_.channel_tables, 0);
+    held.Reset();
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(ini.c_str());
+  }
 }
 
 TEST_F(StartupSequenceTest, TheChoicesEndCodeDecidesSceneAndMainWindow) {
