@@ -31,7 +31,8 @@ trap 'kill $server 2>/dev/null || true; tools/wine/session.sh stop "$state" >/de
 for _ in $(seq 50); do grep -q "local channel" "$run/server.log" 2>/dev/null && break; sleep 0.1; done
 
 set +e
-tools/wine/run.sh "$state" "$run/setup_186_f336_k0001_ch1.exe" "$@"
+# GNU time reports the installer process's peak resident set (its working set).
+/usr/bin/time -f %M -o "$run/peak_kib" tools/wine/run.sh "$state" "$run/setup_186_f336_k0001_ch1.exe" "$@"
 code=$?
 set -e
 
@@ -45,5 +46,6 @@ echo "== install log ($temp/kinst.log)"
 iconv -f GBK -t UTF-8 "$temp/kinst.log" 2>/dev/null || cat "$temp/kinst.log" 2>/dev/null || true
 echo "== the package's command line"
 if [ -f "$record" ]; then cat "$record"; echo; else echo "(the package did not run)"; code=${code/#0/1}; fi
+[ -s "$run/peak_kib" ] && awk '{ printf "peak working set of the installer: %.1f MiB\n", $1 / 1024 }' "$run/peak_kib" | tail -n 1
 echo "installer exited with $code"
 exit "$code"

@@ -31,7 +31,7 @@ APT_PACKAGES=(
   7zip p7zip-full tinyproxy microsocks osslsigncode
   libmbedtls-dev libgtest-dev libjsoncpp-dev libtinyxml-dev zlib1g-dev
   libcurl4-openssl-dev
-  openssl python3
+  openssl python3 time
 )
 
 install_packages() {

@@ -10,7 +10,7 @@
 set -euo pipefail
 
 KINST_CACHE=${KINST_CACHE:-/var/cache/kinst}
-TEMPLATE_REV=2
+TEMPLATE_REV=3
 TEMPLATE=$KINST_CACHE/wine-$TEMPLATE_REV
 command=${1:?start or stop}
 state=$(mkdir -p "${2:?state folder}" && cd "$2" && pwd)
@@ -29,7 +29,9 @@ make_template() {
     unset DISPLAY
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
     # Windows 10 as the reported version; a virtual desktop so hidden framed windows do
-    # not stall without a window manager; CJK faces mapped to an installed font.
+    # not stall without a window manager; CJK faces mapped to an installed font; no 3D
+    # renderer, which Wine's in-process WMI would otherwise load (tens of MB) for a query
+    # that on Windows runs in a provider process of its own.
     cat >"$state/template.reg" <<'REG'
 Windows Registry Editor Version 5.00
 
@@ -38,6 +40,9 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
 "Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Direct3D]
+"renderer"="no3d"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1280x800"
