@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include "common/win/ansi_text.h"
 #else
+#include "common/ascii_text.h"
 #include "common/utf8_text.h"
 #endif
 
@@ -18,15 +19,7 @@ std::wstring DocumentTextFromAnsi(const std::string& text) { return FromAnsi(tex
 
 std::wstring DocumentTextFromUtf8(const std::string& text) { return WideFromUtf8(text); }
 
-std::wstring DocumentTextFromAnsi(const std::string& text) {
-  std::wstring out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    out += byte < 0x80 ? static_cast<wchar_t>(byte) : L'?';
-  }
-  return out;
-}
+std::wstring DocumentTextFromAnsi(const std::string& text) { return WideFromAscii(text); }
 
 #endif
 

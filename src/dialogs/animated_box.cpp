@@ -6,8 +6,22 @@
 
 namespace kbase {
 
-KAnimatedBox::KAnimatedBox(int layout_number, const char* name, std::unique_ptr<CLiteWndAnimate> animator)
-    : CVwDialogImpl(layout_number), layout_number_(layout_number), name_(name), animator_(std::move(animator)) {}
+KAnimatedBox::KAnimatedBox(int layout_number, const char* name, EndElements ends,
+                           std::unique_ptr<CLiteWndAnimate> animator)
+    : CVwDialogImpl(layout_number),
+      layout_number_(layout_number),
+      name_(name),
+      ends_(ends),
+      animator_(std::move(animator)) {}
+
+int KAnimatedBox::EndCodeOf(int element_id) const {
+  if (element_id == ends_.ok) return kEndOk;
+  if (element_id == ends_.cancel) return kEndCancel;
+  if (element_id == ends_.first_link) return kEndFirstLink;
+  if (element_id == ends_.second_link) return kEndSecondLink;
+  if (element_id == ends_.close) return kEndClose;
+  return 0;
+}
 
 KAnimatedBox::~KAnimatedBox() {
   // The worker may still send frames to a window that is about to go.

@@ -19,6 +19,12 @@ class KAnimatedBox : public KBoxShadowHook, public CVwDialogImpl {
   static constexpr UINT kStartOpenMessage = 1125;
   // Added to the end code when the box's check box is ticked.
   static constexpr int kCheckedBit = 16;
+  // End codes of both boxes: the two buttons, the two links, the close button.
+  enum : int { kEndOk = 1, kEndCancel = 2, kEndFirstLink = 4, kEndSecondLink = 8, kEndClose = 32 };
+  // The element ids a box's layout gives those five.
+  struct EndElements {
+    int ok, cancel, first_link, second_link, close;
+  };
 
   ~KAnimatedBox() override;
 
@@ -37,12 +43,11 @@ class KAnimatedBox : public KBoxShadowHook, public CVwDialogImpl {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  protected:
-  KAnimatedBox(int layout_number, const char* name, std::unique_ptr<CLiteWndAnimate> animator);
+  KAnimatedBox(int layout_number, const char* name, EndElements ends,
+               std::unique_ptr<CLiteWndAnimate> animator);
 
   // Fills texts and states at WM_INITDIALOG.
   virtual void OnInitBox() = 0;
-  // The end code of a click on an element; 0 when the element does not end the box.
-  virtual int EndCodeOf(int element_id) const = 0;
   // The check box whose tick adds kCheckedBit; 0 for none.
   virtual int CheckBoxId() const { return 0; }
 
@@ -50,8 +55,12 @@ class KAnimatedBox : public KBoxShadowHook, public CVwDialogImpl {
   void Finish(int code);
 
  private:
+  // The end code of a click on an element; 0 when the element does not end the box.
+  int EndCodeOf(int element_id) const;
+
   int layout_number_;
   const char* name_;
+  EndElements ends_;
   bool animate_ = true;
   bool closing_ = false;
   bool created_ = false;

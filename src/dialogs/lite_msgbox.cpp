@@ -22,7 +22,8 @@ enum : int {
 }  // namespace
 
 KLiteMsgbox::KLiteMsgbox(int install_logo)
-    : KAnimatedBox(IDR_LAYOUT_LITE_MSGBOX, "KLiteMsgbox", std::make_unique<CLiteWndAnimate>(0, 0)),
+    : KAnimatedBox(IDR_LAYOUT_LITE_MSGBOX, "KLiteMsgbox", {kOk, kCancel, kFirstLink, kSecondLink, kClose},
+                   std::make_unique<CLiteWndAnimate>(0, 0)),
       install_logo_(install_logo) {}
 
 int KLiteMsgbox::Run(HWND owner, int install_logo) {
@@ -51,23 +52,6 @@ void KLiteMsgbox::OnInitBox() {
   if (install_logo_ != 0) box.SetElementAttribute(kLogo, "skin", KNewMsgbox::kInstallLogoSkin);
   box.ShowElement(kOk, true);
   box.ShowElement(kCancel, true);
-}
-
-int KLiteMsgbox::EndCodeOf(int element_id) const {
-  switch (element_id) {
-    case kOk:
-      return kEndOk;
-    case kCancel:
-      return kEndCancel;
-    case kFirstLink:
-      return kEndFirstLink;
-    case kSecondLink:
-      return kEndSecondLink;
-    case kClose:
-      return kEndClose;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace kbase

@@ -14,8 +14,6 @@ class KLiteMsgbox : public KAnimatedBox {
  public:
   static constexpr wchar_t kText[] = L"关闭后会中断软件安装流程，\n是否关闭？";
   static constexpr wchar_t kDefaultCaption[] = L"Tovel";
-  // End codes.
-  enum : int { kEndOk = 1, kEndCancel = 2, kEndFirstLink = 4, kEndSecondLink = 8, kEndClose = 32 };
 
   explicit KLiteMsgbox(int install_logo);
 
@@ -32,7 +30,6 @@ class KLiteMsgbox : public KAnimatedBox {
 
  protected:
   void OnInitBox() override;
-  int EndCodeOf(int element_id) const override;
 
  private:
   int install_logo_;

@@ -54,7 +54,8 @@ BoxTextLines SplitBoxText(const std::wstring& text) {
 
 KNewMsgbox::KNewMsgbox(std::wstring text, std::wstring title, std::wstring first_button, std::wstring second_button,
                        int flags, int icon, int variant, int install_logo)
-    : KAnimatedBox(IDR_LAYOUT_NEW_MSGBOX, "KNewMsgbox", std::make_unique<CWndAnimate>(0, 0)),
+    : KAnimatedBox(IDR_LAYOUT_NEW_MSGBOX, "KNewMsgbox", {kOk, kCancel, kFirstLink, kSecondLink, kClose},
+                   std::make_unique<CWndAnimate>(0, 0)),
       text_(std::move(text)),
       title_(std::move(title)),
       first_button_(std::move(first_button)),
@@ -121,23 +122,6 @@ void KNewMsgbox::PlaceButtons() {
     box.ShowElement(kSecondLink, true);
   }
   if (flags_ & kFlagCheck) box.ShowElement(kCheck, true);
-}
-
-int KNewMsgbox::EndCodeOf(int element_id) const {
-  switch (element_id) {
-    case kOk:
-      return kEndOk;
-    case kCancel:
-      return kEndCancel;
-    case kFirstLink:
-      return kEndFirstLink;
-    case kSecondLink:
-      return kEndSecondLink;
-    case kClose:
-      return kEndClose;
-    default:
-      return 0;
-  }
 }
 
 int KNewMsgbox::OnPaint(CVwWindow* element, IVwCanvas& canvas, const VwRect& rect, int before) {

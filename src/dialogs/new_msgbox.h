@@ -31,8 +31,6 @@ class KNewMsgbox : public KAnimatedBox, public IVwWindowPaintHook {
     kFlagSecondLink = 8,  // without kFlagCancel: link 1007 with the second button text
     kFlagCheck = 16,    // check box 1005
   };
-  // End codes (kCheckedBit is added when the check box is ticked).
-  enum : int { kEndOk = 1, kEndCancel = 2, kEndFirstLink = 4, kEndSecondLink = 8, kEndClose = 32 };
   // Icon kinds: 0 question (the layout's own), 1 tick, 2 information, 3 exclamation.
   static constexpr const char* kIconSkins[] = {"circle_blue_question", "circle_blue_tick", "circle_blue_i",
                                                "circle_red_exclamation"};
@@ -57,7 +55,6 @@ class KNewMsgbox : public KAnimatedBox, public IVwWindowPaintHook {
 
  protected:
   void OnInitBox() override;
-  int EndCodeOf(int element_id) const override;
   int CheckBoxId() const override { return 1005; }
 
  private:
