@@ -150,12 +150,17 @@ int KInstallLog::WriteV(const char* format, va_list args) {
 
 void KInstallLog::Close() {
   if (!open_) return;
+  {
+    // Refuse lines before the stop request: every line a Write accepted is then queued
+    // before the writer's last look at the queue.
+    std::lock_guard<std::mutex> guard(lock_);
+    open_ = false;
+  }
   writer_.RequestStop();
   SetEvent(wake_.get());
   if (!writer_.Wait(kCloseWaitMs)) writer_.Terminate(1);
   file_.Reset();
   std::lock_guard<std::mutex> guard(lock_);
-  open_ = false;
   wake_.Reset();
 }
 
