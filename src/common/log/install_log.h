@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide install log, "kinst.log" in the temporary folder. Callers format a
 // line and queue it; a writer thread stamps and appends queued lines in batches, keeping
-// the file open while lines keep coming, so logging never waits for the disk. Another process may pause this process's log through the named
-// gate event; a change of the gate takes effect within a millisecond.
+// the file open while lines keep coming, so logging never waits for the disk. Another
+// process may pause this process's log through the named gate event; a change of the
+// gate takes effect within about a millisecond.
 #include <windows.h>
 
 #include <atomic>
