@@ -1,7 +1,9 @@
 #include "common/log/install_log.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/win/ansi_text.h"
 #include "common/win/registry_keys.h"
@@ -67,13 +69,23 @@ int KInstallLog::Open(const std::wstring& path) {
 
   // The gate outlives a close: a writer racing with Close may still test it.
   if (!gate_.valid()) gate_.Reset(CreateGateEvent());
-  ScopedHandle wake(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ScopedHandle wake(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!gate_.valid() || !wake.valid()) return 0;
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  gate_interval_ = frequency.QuadPart / 1000 > 0 ? frequency.QuadPart / 1000 : 1;
+  gate_open_ = WaitForSingleObject(gate_.get(), 0) == WAIT_OBJECT_0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  gate_checked_at_ = now.QuadPart;
   {
     std::lock_guard<std::mutex> guard(lock_);
     wake_ = std::move(wake);
     queue_.clear();
+    writer_waiting_ = false;
   }
+  out_.clear();
+  stamp_ms_ = ~0ull;
   if (!writer_.Start([this] {
         RunWriter();
         return DWORD{0};
@@ -94,87 +106,153 @@ int KInstallLog::Write(const char* format, ...) {
   return written;
 }
 
-int KInstallLog::WriteV(const char* format, va_list args) {
-  if (!open_ || !gate_.valid() || WaitForSingleObject(gate_.get(), 0) != WAIT_OBJECT_0) return 0;
+bool KInstallLog::GateOpen() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  LONGLONG checked = gate_checked_at_.load(std::memory_order_relaxed);
+  // One caller refreshes; the others go by the state it last saw.
+  if (now.QuadPart - checked >= gate_interval_ &&
+      gate_checked_at_.compare_exchange_strong(checked, now.QuadPart,
+                                               std::memory_order_relaxed)) {
+    gate_open_.store(WaitForSingleObject(gate_.get(), 0) == WAIT_OBJECT_0,
+                     std::memory_order_relaxed);
+  }
+  return gate_open_.load(std::memory_order_relaxed);
+}
 
+int KInstallLog::WriteV(const char* format, va_list args) {
+  if (!open_ || !gate_.valid() || !GateOpen()) return 0;
+
+  // A record: the time, the length, then the message, formatted in place.
+  constexpr size_t kHeader = sizeof(FILETIME) + sizeof(WORD);
+  char record[kHeader + kMessageBuffer];
   // The C runtime's own formatter: it knows "%ws" for wide arguments.
-  char message[kMessageBuffer];
+  char* message = record + kHeader;
   int length = _vsnprintf(message, kMessageBuffer - 1, format, args);
   if (length < 0 || length > kMessageBuffer - 1) length = kMessageBuffer - 1;
-  message[length] = '\0';
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const WORD stored_length = static_cast<WORD>(length);
+  memcpy(record, &now, sizeof now);
+  memcpy(record + sizeof now, &stored_length, sizeof stored_length);
 
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char stamp[64];
-  const int stamp_length =
-      snprintf(stamp, sizeof stamp, "%d-%d-%d %02d:%02d:%02d %03d  ", now.wYear, now.wMonth,
-               now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
-  std::string line;
-  line.reserve(stamp_length + length);
-  line.append(stamp, stamp_length).append(message, length);
-
-  std::lock_guard<std::mutex> guard(lock_);
-  if (!open_ || !wake_.valid()) return 0;
-  // The writer resets the wake event just before it empties the queue, so a queue
-  // that already holds lines has the event set: signalling once per batch saves a kernel
-  // call a line.
-  const bool was_empty = queue_.empty();
-  queue_.push_back(std::move(line));
-  if (was_empty) SetEvent(wake_.get());
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!open_ || !wake_.valid()) return 0;
+    queue_.append(record, kHeader + length);
+    wake = std::exchange(writer_waiting_, false);
+    // Set under the lock: Close may release the event once the lock is free.
+    if (wake) SetEvent(wake_.get());
+  }
   return length;
 }
 
 void KInstallLog::Close() {
   if (!open_) return;
+  {
+    // Refuse lines before the stop request: every line a Write accepted is then queued
+    // before the writer's last look at the queue.
+    std::lock_guard<std::mutex> guard(lock_);
+    open_ = false;
+  }
   writer_.RequestStop();
   SetEvent(wake_.get());
   if (!writer_.Wait(kCloseWaitMs)) writer_.Terminate(1);
+  file_.Reset();
   std::lock_guard<std::mutex> guard(lock_);
-  open_ = false;
   wake_.Reset();
 }
 
 void KInstallLog::RunWriter() {
-  std::vector<std::string> taken;
-  WaitForSingleObject(wake_.get(), INFINITE);
+  // While lines keep coming the writer polls once a millisecond with the file open;
+  // after this many empty polls it closes the file and sleeps until a caller wakes it.
+  constexpr int kIdlePolls = 20;
+  std::string taken;
+  int idle_polls = 0;
+  bool unwritable = false;
   for (;;) {
-    // Reset before taking the queue, outside the lock: a line queued after the reset
-    // either is taken below or sets the event again, so none is left waiting.
-    ResetEvent(wake_.get());
+    // Read before taking the queue: lines queued before the stop request are in this take.
+    const bool stopping = writer_.stop_requested();
     {
       std::lock_guard<std::mutex> guard(lock_);
-      // Lines kept from a failed attempt go first, so the file keeps queue order.
-      if (taken.empty()) {
-        taken.swap(queue_);
-      } else {
-        taken.insert(taken.end(), std::make_move_iterator(queue_.begin()),
-                     std::make_move_iterator(queue_.end()));
-        queue_.clear();
-      }
+      taken.swap(queue_);
     }
     if (!taken.empty()) {
-      if (AppendLines(taken)) {
-        taken.clear();
-      } else if (writer_.stop_requested()) {
-        return;  // the file stays unwritable; nothing more can be done at close
-      } else {
-        WaitForSingleObject(wake_.get(), INFINITE);
-      }
+      FormatRecords(taken);
+      taken.clear();
+      idle_polls = 0;
+    }
+    if (!out_.empty()) {
+      unwritable = !Flush();
+      if (!unwritable) continue;
+      if (stopping) return;  // the file stays unwritable; nothing more can be done at close
+    } else if (stopping) {
+      file_.Reset();
+      return;
+    } else if (idle_polls < kIdlePolls) {
+      ++idle_polls;
+      Sleep(1);
       continue;
     }
-    if (writer_.stop_requested()) return;
+    // Idle, or the file cannot be opened: sleep until the next line or the stop request.
+    file_.Reset();
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!queue_.empty() && !unwritable) continue;
+      writer_waiting_ = true;
+    }
     WaitForSingleObject(wake_.get(), INFINITE);
+    idle_polls = 0;
   }
 }
 
-bool KInstallLog::AppendLines(const std::vector<std::string>& lines) {
-  FILE* file = _wfopen(path_.c_str(), L"ab");
-  if (file == nullptr) return false;
-  for (const std::string& line : lines) {
-    fwrite(line.data(), 1, line.size(), file);
-    fwrite("\r\n", 1, 2, file);
+void KInstallLog::FormatRecords(const std::string& records) {
+  size_t at = 0;
+  while (at < records.size()) {
+    FILETIME time;
+    WORD length;
+    memcpy(&time, records.data() + at, sizeof time);
+    memcpy(&length, records.data() + at + sizeof time, sizeof length);
+    at += sizeof time + sizeof length;
+    const ULONGLONG ms =
+        ((ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime) / 10000;
+    if (ms != stamp_ms_) {
+      FILETIME local;
+      SYSTEMTIME now;
+      char stamp[64];
+      int stamp_length = 0;
+      if (FileTimeToLocalFileTime(&time, &local) && FileTimeToSystemTime(&local, &now)) {
+        stamp_length = snprintf(stamp, sizeof stamp, "%d-%d-%d %02d:%02d:%02d %03d  ",
+                                now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                                now.wSecond, now.wMilliseconds);
+      }
+      stamp_.assign(stamp, stamp_length > 0 ? stamp_length : 0);
+      stamp_ms_ = ms;
+    }
+    out_.append(stamp_).append(records.data() + at, length).append("\r\n", 2);
+    at += length;
   }
-  fclose(file);
+}
+
+bool KInstallLog::Flush() {
+  if (!file_.valid()) {
+    file_.Reset(CreateFileW(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_.valid()) return false;
+  }
+  size_t done = 0;
+  while (done < out_.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(out_.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file_.get(), out_.data() + done, chunk, &written, nullptr) || written == 0) {
+      out_.erase(0, done);
+      file_.Reset();
+      return false;
+    }
+    done += written;
+  }
+  out_.clear();
   return true;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // The process-wide install log, "kinst.log" in the temporary folder. Callers format a
-// line and queue it; a writer thread appends queued lines in batches, so logging never
-// waits for the disk. Another process may pause this process's log through the named
-// gate event.
+// line and queue it; a writer thread stamps and appends queued lines in batches, keeping
+// the file open while lines keep coming, so logging never waits for the disk. Another
+// process may pause this process's log through the named gate event; a change of the
+// gate takes effect within about a millisecond.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdarg>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "common/win/scoped_handle.h"
 #include "common/win/scoped_thread.h"
@@ -45,15 +45,34 @@ class KInstallLog {
 
  private:
   void RunWriter();
-  // Appends lines to the file; false when the file cannot be opened.
-  bool AppendLines(const std::vector<std::string>& lines);
+  // Adds the queued records of `records` to out_ as finished lines.
+  void FormatRecords(const std::string& records);
+  // Appends out_ to the file, opening it when needed; false when it cannot be opened or
+  // written (what is left of out_ is kept for a later try).
+  bool Flush();
+  // True (gate open) or false, refreshed from the gate event at most once a millisecond:
+  // waiting on the event is a kernel round trip too dear for every line.
+  bool GateOpen();
 
   std::atomic<bool> open_{false};
   ScopedHandle gate_;
+  // Performance-counter time of the last gate refresh, and the counter's ticks per ms.
+  std::atomic<LONGLONG> gate_checked_at_{0};
+  LONGLONG gate_interval_ = 1;
+  std::atomic<bool> gate_open_{true};
+  // Auto-reset; set by a caller only when the writer said it is about to sleep on it.
   ScopedHandle wake_;
   std::wstring path_;
-  std::mutex lock_;  // guards queue_ and the wake event's lifetime
-  std::vector<std::string> queue_;
+  std::mutex lock_;  // guards queue_, writer_waiting_ and the wake event's lifetime
+  // Records: UTC FILETIME (8 bytes), message length (2 bytes), message characters.
+  std::string queue_;
+  bool writer_waiting_ = false;
+  // The writer's alone while it runs; kept here so a writer ended by force leaks nothing.
+  ScopedHandle file_;
+  std::string out_;
+  // Cache of the last time prefix: lines of one millisecond share it.
+  ULONGLONG stamp_ms_ = ~0ull;
+  std::string stamp_;
   // Last, so the writer is gone before anything it uses; its stop request tells it to
   // write what is left and end.
   ScopedThread writer_;

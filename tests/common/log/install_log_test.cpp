@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -178,6 +179,72 @@ TEST(InstallLog, KeepsEveryLineAndEachThreadsOrder) {
     EXPECT_EQ(n, next[t]) << "thread " << t << " out of order";
     next[t] = n + 1;
   }
+}
+
+TEST(InstallLog, KeepsEveryAcceptedLineWhenClosedUnderLoad) {
+  TempFolder folder;
+  const std::wstring path = folder.File(L"kinst.log");
+  KInstallLog log;
+  ASSERT_EQ(log.Open(path), 1);
+  constexpr int kThreads = 3;
+  std::vector<int> accepted(kThreads, 0);
+  std::atomic<int> total{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Writes until the close refuses a line.
+      while (log.Write("thread %d line %d", t, accepted[t]) > 0) {
+        ++accepted[t];
+        ++total;
+      }
+    });
+  }
+  while (total < 5000) Sleep(1);
+  log.Close();
+  for (std::thread& thread : threads) thread.join();
+
+  std::vector<int> next(kThreads, 0);
+  for (const std::string& message : Messages(path)) {
+    int t = -1, n = -1;
+    ASSERT_EQ(sscanf(message.c_str(), "thread %d line %d", &t, &n), 2) << message;
+    ASSERT_TRUE(t >= 0 && t < kThreads) << message;
+    ASSERT_EQ(n, next[t]) << "thread " << t << " out of order";
+    next[t] = n + 1;
+  }
+  EXPECT_EQ(next, accepted) << "lines accepted before the close are missing from the file";
+}
+
+TEST(InstallLog, WritesLaterTheLinesTheFileCouldNotTake) {
+  TempFolder folder;
+  const std::wstring missing = folder.File(L"later");
+  const std::wstring path = missing + L"\\kinst.log";
+  KInstallLog log;
+  ASSERT_EQ(log.Open(path), 1);
+  log.Write("kept");
+  // Leaves the writer time to fail on the missing folder first.
+  Sleep(100);
+  ASSERT_TRUE(CreateDirectoryW(missing.c_str(), nullptr));
+  log.Write("then written");
+  log.Close();
+  EXPECT_EQ(Messages(path), (std::vector<std::string>{"kept", "then written"}));
+}
+
+TEST(InstallLog, LetsGoOfTheFileWhenNoLinesCome) {
+  TempFolder folder;
+  const std::wstring path = folder.File(L"kinst.log");
+  KInstallLog log;
+  ASSERT_EQ(log.Open(path), 1);
+  log.Write("first");
+  // Deleting succeeds only once the writer has written and closed the file.
+  bool deleted = false;
+  for (int i = 0; i < 500 && !deleted; ++i) {
+    deleted = test::FileExists(path) && DeleteFileW(path.c_str());
+    if (!deleted) Sleep(10);
+  }
+  EXPECT_TRUE(deleted) << "the idle log still holds its file";
+  log.Write("second");
+  log.Close();
+  EXPECT_EQ(Messages(path), std::vector<std::string>{"second"});
 }
 
 TEST(InstallLog, FailsNothingWhenTheFolderIsMissing) {
