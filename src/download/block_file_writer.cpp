@@ -5,7 +5,10 @@
 
 namespace kbase {
 
-BlockFileWriter::BlockFileWriter(HANDLE file) : file_(file) {}
+BlockFileWriter::BlockFileWriter(HANDLE file) : file_(file) {
+  LARGE_INTEGER here = {};
+  if (SetFilePointerEx(file_, LARGE_INTEGER{}, &here, FILE_CURRENT)) start_ = here.QuadPart;
+}
 
 BlockFileWriter::~BlockFileWriter() {
   {
@@ -117,7 +120,11 @@ DWORD BlockFileWriter::WriterLoop() {
     DWORD done = 0;
     if (!skip &&
         !WriteFile(file_, block->data.get(), static_cast<DWORD>(block->size), &done, nullptr)) {
+      // A refused write may still have put part of the block down; none of it counts.
       done = 0;
+      LARGE_INTEGER behind;
+      behind.QuadPart = start_ + static_cast<LONGLONG>(written_);  // only this thread adds
+      SetFilePointerEx(file_, behind, nullptr, FILE_BEGIN);
     }
     hold.lock();
     // A short write counts what reached the disk and stops the rest.

@@ -23,7 +23,8 @@ class BlockFileWriter {
   // disk's speed, and the transfer waits only when the disk falls behind.
   static constexpr size_t kBlocks = 3;
 
-  // `file` stays the caller's; it must outlive this writer. Writes go to its file pointer.
+  // `file` stays the caller's; it must outlive this writer. Writes go to its file pointer,
+  // which nobody else moves while the writer lives.
   explicit BlockFileWriter(HANDLE file);
   // Stops the writer; blocks not yet written are dropped (call Finish to keep them).
   ~BlockFileWriter();
@@ -36,7 +37,8 @@ class BlockFileWriter {
   // Writes what is held and waits until the disk has it all. True when every byte taken
   // since the last Finish reached the file; either way the writer then takes bytes again.
   bool Finish();
-  // Bytes on disk, partial writes included.
+  // Bytes on disk. After a refused write the file pointer is put back behind them, so
+  // whatever came next overwrites a torn tail instead of leaving a gap before it.
   uint64_t written() const;
 
  private:
@@ -50,6 +52,7 @@ class BlockFileWriter {
   DWORD WriterLoop();
 
   HANDLE file_;
+  LONGLONG start_ = 0;  // the file pointer when the writer was made
   mutable std::mutex lock_;  // guards everything below but current_
   std::condition_variable changed_;
   std::vector<std::unique_ptr<Block>> blocks_;

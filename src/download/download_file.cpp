@@ -43,9 +43,12 @@ HRESULT CDownloadFile::Open() {
 
 HRESULT CDownloadFile::Seek(LONG offset) {
   if (!file_.valid() || !writer_->Finish()) return E_FAIL;
-  return SetFilePointer(file_.get(), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER
-             ? HRESULT_FROM_WIN32(GetLastError())
-             : S_OK;
+  if (SetFilePointer(file_.get(), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    return HRESULT_FROM_WIN32(GetLastError());
+  }
+  // A fresh writer learns the new position.
+  writer_ = std::make_unique<BlockFileWriter>(file_.get());
+  return S_OK;
 }
 
 HRESULT CDownloadFile::Write(const void* data, DWORD size) {
