@@ -82,35 +82,54 @@ TEST_F(RefusedWritesTest, DownloadToFileFailsAsARefusedWriteAndDeletesTheFile) {
 }
 
 TEST_F(RefusedWritesTest, TheResumableDownloadResumesFromTheBytesReallyOnDisk) {
-  HttpResponse ok;
-  ok.body = Body(6 * kBlock);
-  ok.chunk = 16384;
-  server_.Serve("/pkg", ok);
-  const std::wstring path = folder_.File(L"pkg.exe");
-  KCurlDownloader::Schedule schedule;
-  schedule.attempts = 2;
-  schedule.attempt_timeout_s = 10;
-  int error = -1;
+  const struct {
+    const char* name;
+    size_t size;
+    const char* statuses[2];  // as each attempt logs them
+  } kCases[] = {
+      {"refused in a middle block", 6 * kBlock, {"0", "0"}},
+      // The transfers themselves succeed; the refusal shows when an attempt's last block
+      // is written, and the attempt must not count as a success.
+      {"refused in the last block", kLimit + 100, {"200", "206"}},
+  };
+  for (const auto& c : kCases) {
+    HttpResponse ok;
+    ok.body = Body(c.size);
+    ok.chunk = 16384;
+    const std::string url_path = "/pkg" + std::to_string(c.size);
+    server_.Serve(url_path, ok);
+    const std::wstring path = folder_.File(L"pkg.exe");
+    KCurlDownloader::Schedule schedule;
+    schedule.attempts = 2;
+    schedule.attempt_timeout_s = 10;
+    const size_t seen = log_.Messages().size();  // the earlier cases' lines
+    int error = -1;
 
-  EXPECT_EQ(KCurlDownloader::Download(server_.Url("/pkg"), path, &error, nullptr, schedule),
-            kCurlDownloadAttemptsExhausted);
+    EXPECT_EQ(KCurlDownloader::Download(server_.Url(url_path), path, &error, nullptr, schedule),
+              kCurlDownloadAttemptsExhausted)
+        << c.name;
 
-  EXPECT_EQ(error, CURLE_WRITE_ERROR);
-  // The limit falls in the third block, which goes down in part: its bytes below the
-  // limit count, and each attempt resumes right there.
-  const auto requests = server_.RequestsFor("/pkg");
-  ASSERT_EQ(requests.size(), 3u);  // probe and two attempts
-  EXPECT_FALSE(requests[1].HasHeader("Range"));
-  EXPECT_EQ(requests[2].Header("Range"), "bytes=" + std::to_string(kLimit) + "-");
-  const auto lines = log_.Messages();
-  EXPECT_TRUE(Contains(lines, "DownloadControl -- ExE CurlCode = 23, Count = 1, "
-                              "CurrentSize = 2621440, ResCode = 0"));
-  EXPECT_TRUE(Contains(lines, "DownloadControl -- ExE CurlCode = 23, Count = 2, "
-                              "CurrentSize = 2621440, ResCode = 0"));
-  std::string written;
-  ASSERT_TRUE(test::ReadWholeFile(path, &written));
-  EXPECT_EQ(written.size(), kLimit);
-  EXPECT_TRUE(written == ok.body.substr(0, kLimit));
+    EXPECT_EQ(error, CURLE_WRITE_ERROR) << c.name;
+    // The limit falls in the third block, which goes down in part: its bytes below the
+    // limit count, and each attempt resumes right there.
+    const auto requests = server_.RequestsFor(url_path);
+    ASSERT_EQ(requests.size(), 3u) << c.name;  // probe and two attempts
+    EXPECT_FALSE(requests[1].HasHeader("Range")) << c.name;
+    EXPECT_EQ(requests[2].Header("Range"), "bytes=" + std::to_string(kLimit) + "-") << c.name;
+    const auto all = log_.Messages();
+    const std::vector<std::string> lines(all.begin() + std::min(seen, all.size()), all.end());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      EXPECT_TRUE(Contains(lines, "DownloadControl -- ExE CurlCode = 23, Count = " +
+                                      std::to_string(attempt) +
+                                      ", CurrentSize = 2621440, ResCode = " +
+                                      c.statuses[attempt - 1]))
+          << c.name << ", attempt " << attempt;
+    }
+    std::string written;
+    ASSERT_TRUE(test::ReadWholeFile(path, &written)) << c.name;
+    EXPECT_EQ(written.size(), kLimit) << c.name;
+    EXPECT_TRUE(written == ok.body.substr(0, kLimit)) << c.name;
+  }
 }
 
 }  // namespace
