@@ -76,7 +76,9 @@ fi
 if [ -f "$build/tests/bench/extract_bench.exe" ]; then
   mkdir -p "$work/src"
   head -c 50000000 /dev/urandom >"$work/src/random.bin"
-  yes "installer resources compress well" | head -c 50000000 >"$work/src/text.txt"
+  # Not `yes | head`: under pipefail, yes dying of SIGPIPE would stop the script.
+  python3 -c 'import sys; line = b"installer resources compress well\n"; n = 50000000
+sys.stdout.buffer.write((line * (n // len(line) + 1))[:n])' >"$work/src/text.txt"
   (cd "$work" && 7zz a -t7z -m0=lzma -bd -bso0 archive.7z src >/dev/null)
   compare "7z extraction, 100 MB" \
     "$(median3 win "$build/tests/bench/extract_bench.exe" "$(winpath "$work/archive.7z")" "$(winpath "$work/out-ours")")" \

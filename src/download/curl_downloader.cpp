@@ -41,6 +41,7 @@ int KCurlDownloader::DownloadControl(int* error) {
     KLog("DownloadControl CreateFile Failure");
     return kCurlDownloadCreateFileFailed;
   }
+  writer_ = std::make_unique<BlockFileWriter>(file_.get());
 
   int result = kCurlDownloadAttemptsExhausted;
   long status = 0;
@@ -58,6 +59,8 @@ int KCurlDownloader::DownloadControl(int* error) {
     if (code != CURLE_OPERATION_TIMEDOUT) Sleep(schedule_.pause_ms);
   }
 
+  // Each attempt ended with its bytes on disk, so the end of file lands behind them.
+  writer_.reset();
   SetEndOfFile(file_.get());
   file_.Reset();
   if (error != nullptr) *error = code != 0 ? code : static_cast<int>(status);
@@ -67,12 +70,14 @@ int KCurlDownloader::DownloadControl(int* error) {
 
 int KCurlDownloader::ExecuteDownload(long* status) {
   const std::string ansi_url = ToAnsi(url_);
-  if (!IsValid() || ansi_url.empty()) return CURLE_FAILED_INIT;
+  if (!IsValid() || ansi_url.empty() || !writer_) return CURLE_FAILED_INIT;
+  attempt_taken_ = 0;
   CurlChain chain(transfer_.get());
   chain.Set(CURLOPT_URL, ansi_url.c_str())
       .Set(CURLOPT_HEADER, 0L)
       .Set(CURLOPT_TIMEOUT, schedule_.attempt_timeout_s)
       .Set(CURLOPT_NOSIGNAL, 1L)
+      .Set(CURLOPT_BUFFERSIZE, kFileReceiveBuffer)
       .Set(CURLOPT_WRITEFUNCTION, &KCurlDownloader::WriteBlock)
       .Set(CURLOPT_WRITEDATA, this)
       .Set(CURLOPT_NOPROGRESS, 0L)
@@ -80,12 +85,18 @@ int KCurlDownloader::ExecuteDownload(long* status) {
       .Set(CURLOPT_XFERINFODATA, this)
       .Set(CURLOPT_RESUME_FROM, static_cast<long>(current_size_))
       .Perform();
+  // The next attempt resumes from what is really on disk: a failed background write
+  // drops the bytes behind it, which the server sends again.
+  const bool on_disk = writer_->Finish();
+  current_size_ = static_cast<int32_t>(writer_->written());
   if (chain.code() == CURLE_OK) {
     long response = 0;
     chain.ResponseCode(&response);
     KLog("ExecuteDownload ResponseCode = %d", static_cast<int>(response));
     *status = response;
   }
+  // The bytes of the last block were refused: the attempt fails as a refused write does.
+  if (chain.code() == CURLE_OK && !on_disk) return CURLE_WRITE_ERROR;
   return chain.code();
 }
 
@@ -93,18 +104,15 @@ size_t KCurlDownloader::WriteBlock(char* data, size_t size, size_t count, void* 
   auto* record = static_cast<KCurlDownloader*>(self);
   const size_t bytes = size * count;
   // Past the 32-bit counter the resume offset would wrap: the attempt ends instead.
-  if (bytes > static_cast<size_t>(std::numeric_limits<int32_t>::max() - record->current_size_)) {
+  if (bytes > static_cast<size_t>(std::numeric_limits<int32_t>::max() - record->current_size_ -
+                                  record->attempt_taken_)) {
     return 0;
   }
-  DWORD written = 0;
-  if (!WriteFile(record->file_.get(), data, static_cast<DWORD>(bytes), &written, nullptr)) {
-    written = 0;
-  }
-  // Only bytes on disk count. A short write ends the attempt (libcurl sees fewer bytes
-  // taken than given); writing on would leave a gap, and the next attempt resumes from
-  // what is really there.
-  record->current_size_ += static_cast<int32_t>(written);
-  return written;
+  // A write that failed in the background ends the attempt (libcurl sees nothing taken);
+  // writing on would leave a gap. ExecuteDownload then counts what is really there.
+  if (!record->writer_->Write(data, bytes)) return 0;
+  record->attempt_taken_ += static_cast<int32_t>(bytes);
+  return bytes;
 }
 
 int KCurlDownloader::ReportProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t,

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/result_codes.h"
 #include "common/win/scoped_handle.h"
+#include "download/block_file_writer.h"
 #include "download/curl_handle.h"
 #include "download/download_callback.h"
 
@@ -44,7 +46,8 @@ class KCurlDownloader {
   int32_t current_size() const { return current_size_; }
 
  private:
-  // One attempt on the record's own handle: 0 or the first failing libcurl code.
+  // One attempt on the record's own handle: 0 or the first failing libcurl code. Ends
+  // with every byte taken on disk, and current_size_ counting only those.
   int ExecuteDownload(long* status);
   static size_t WriteBlock(char* data, size_t size, size_t count, void* self);
   static int ReportProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t,
@@ -53,8 +56,11 @@ class KCurlDownloader {
   std::wstring url_;
   std::wstring path_;
   int32_t file_length_ = 0;
-  int32_t current_size_ = 0;
+  int32_t current_size_ = 0;  // bytes on disk; the next attempt resumes there
+  int32_t attempt_taken_ = 0;  // bytes the current attempt handed to writer_
   ScopedHandle file_;
+  // After file_, so its thread ends before the file closes.
+  std::unique_ptr<BlockFileWriter> writer_;
   ScopedCurl transfer_;
   IDownloadCallback* progress_;
   Schedule schedule_;

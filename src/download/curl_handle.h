@@ -29,6 +29,11 @@ constexpr long kMaxRedirects = 10;
 // by ending the transfer (CURLE_WRITE_ERROR).
 constexpr size_t kMaxReplyBytes = 4 << 20;
 
+// The receive buffer of file downloads: fewer socket reads, each costly under Wine.
+// libcurl still hands over 16 KiB at a time; the file sinks gather those into large
+// blocks. libcurl 7.88 takes up to 10 MB.
+constexpr long kFileReceiveBuffer = 4 << 20;
+
 // A header list from lines in order; null when a line cannot be added.
 ScopedCurlList MakeHeaderList(const std::vector<std::string>& lines);
 

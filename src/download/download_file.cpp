@@ -12,8 +12,6 @@ namespace {
 
 constexpr long kStallSeconds = 120;
 constexpr long kDefaultTimeout = 300;
-// Larger blocks than the library's 16 KiB: fewer socket reads and file writes per package.
-constexpr long kReceiveBuffer = 512 * 1024;
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
   const size_t bytes = size * count;
@@ -33,31 +31,38 @@ int ReportProgress(void* file, curl_off_t total, curl_off_t now, curl_off_t, cur
 }  // namespace
 
 HRESULT CDownloadFile::Open() {
+  writer_.reset();
   file_.Reset();
   if (!CreateParentFolders(path_)) return E_FAIL;
   file_.Reset(CreateFileW(path_.c_str(), GENERIC_ALL, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file_.valid() ? S_OK : HRESULT_FROM_WIN32(GetLastError());
+  if (!file_.valid()) return HRESULT_FROM_WIN32(GetLastError());
+  writer_ = std::make_unique<BlockFileWriter>(file_.get());
+  return S_OK;
 }
 
 HRESULT CDownloadFile::Seek(LONG offset) {
-  if (!file_.valid()) return E_FAIL;
-  return SetFilePointer(file_.get(), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER
-             ? HRESULT_FROM_WIN32(GetLastError())
-             : S_OK;
+  if (!file_.valid() || !writer_->Finish()) return E_FAIL;
+  if (SetFilePointer(file_.get(), offset, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    return HRESULT_FROM_WIN32(GetLastError());
+  }
+  // A fresh writer learns the new position.
+  writer_ = std::make_unique<BlockFileWriter>(file_.get());
+  return S_OK;
 }
 
 HRESULT CDownloadFile::Write(const void* data, DWORD size) {
   if (!file_.valid()) return E_FAIL;
-  DWORD written = 0;
-  if (!WriteFile(file_.get(), data, size, &written, nullptr) || written != size) return E_FAIL;
-  return S_OK;
+  return writer_->Write(data, size) ? S_OK : E_FAIL;
 }
 
 int CDownloadFile::Close() {
+  // The last block goes to disk before the end of file is set behind it.
+  const bool complete = writer_ == nullptr || writer_->Finish();
+  writer_.reset();
   if (file_.valid()) SetEndOfFile(file_.get());
   file_.Reset();
-  return 0;
+  return complete ? 0 : 1;
 }
 
 int CDownloadFile::OnProgress(double fraction) {
@@ -93,7 +98,7 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
         // minutes is not coming back (libcurl ends it as a time-out, code 28).
         .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
         .Set(CURLOPT_LOW_SPEED_TIME, kStallSeconds)
-        .Set(CURLOPT_BUFFERSIZE, kReceiveBuffer)
+        .Set(CURLOPT_BUFFERSIZE, kFileReceiveBuffer)
         .Set(CURLOPT_WRITEFUNCTION, &WriteToFile)
         .Set(CURLOPT_WRITEDATA, static_cast<CDownloadFile*>(&file))
         .Set(CURLOPT_NOPROGRESS, 0L)
@@ -103,8 +108,9 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
         .Then(&SetupProxy);
     file.Open();
     chain.Perform().ResponseCode(&status);
-    file.Close();
     code = chain.code();
+    // Bytes that never reached the disk fail the download as a refused write would.
+    if (file.Close() != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
   }
   if (code != CURLE_OK || status != 200) {
     DeleteFileW(path.c_str());

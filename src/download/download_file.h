@@ -2,10 +2,12 @@
 // Single-transfer downloads into a file: banner images, packages, self-update builds.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "common/result_codes.h"
 #include "common/win/scoped_handle.h"
+#include "download/block_file_writer.h"
 #include "download/download_callback.h"
 
 namespace kbase {
@@ -28,9 +30,12 @@ class CDownloadFile : public INebrelWebFile {
 
   // Creates the missing folders and the file (create-always, read sharing).
   HRESULT Open() override;
+  // Writes what is held first, so the new position is not overtaken by older bytes.
   HRESULT Seek(LONG offset) override;
+  // Takes a copy that a writer thread puts on disk; fails once an earlier write failed.
   HRESULT Write(const void* data, DWORD size) override;
-  // Ends the file at the current file pointer and closes it.
+  // Writes what is held, ends the file at the file pointer and closes it. Nonzero when
+  // some byte taken by Write did not reach the disk.
   int Close() override;
   int OnProgress(double fraction) override;
 
@@ -41,6 +46,8 @@ class CDownloadFile : public INebrelWebFile {
   IDownloadCallback* progress_;
   std::wstring path_;
   ScopedHandle file_;
+  // After file_, so its thread ends before the file closes.
+  std::unique_ptr<BlockFileWriter> writer_;
 };
 
 // Downloads `url` into `path` in one transfer. `timeout_seconds` 0 means 300. On 250 the
