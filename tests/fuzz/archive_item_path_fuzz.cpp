@@ -16,41 +16,24 @@
 #include <string>
 
 #include "download/archive_item_path.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
-
-std::wstring ToText(const uint8_t* data, size_t size) {
-  std::wstring text;
-  if (size == 0) return text;
-  const bool pairs = (data[0] & 1) != 0;
-  ++data;
-  --size;
-  if (pairs) {
-    for (size_t i = 0; i + 1 < size; i += 2) text += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
-  } else {
-    for (size_t i = 0; i < size; ++i) text += static_cast<wchar_t>(data[i]);
-  }
-  return text;
-}
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::wstring path = ToText(data, size);
+  const std::wstring path = kbase::fuzz::WideText(data, size);
   if (!kbase::IsSafeArchiveItemPath(path)) return 0;
-  Check(!path.empty() && !IsSeparator(path.front()));
-  Check(path.find(L':') == std::wstring::npos);
+  kbase::fuzz::Check(!path.empty() && !IsSeparator(path.front()));
+  kbase::fuzz::Check(path.find(L':') == std::wstring::npos);
   for (size_t start = 0; start <= path.size();) {
     size_t end = start;
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     const std::wstring component = path.substr(start, end - start);
-    Check(!component.empty() && component != L"." && component != L"..");
+    kbase::fuzz::Check(!component.empty() && component != L"." && component != L"..");
     start = end + 1;
   }
   return 0;

@@ -11,22 +11,19 @@
 #include <cstdlib>
 
 #include "common/codec/crc32.h"
+#include "fuzz/fuzz_input.h"
 #include "main/resource_block_layout.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 void Walk(const uint8_t* data, size_t size, size_t position) {
-  Check(position >= kbase::kBlockMagicLength && position <= size);
+  kbase::fuzz::Check(position >= kbase::kBlockMagicLength && position <= size);
   // A few more indices than a count field can make sense of in a small input.
   for (size_t index = 0; index < 8; ++index) {
     kbase::BlockPacket packet;
     if (!kbase::FindBlockPacket(data, size, position, index, &packet)) continue;
-    Check(packet.data >= data + position && packet.data + packet.length <= data + size);
-    Check(kbase::Crc32(packet.data, packet.length) ==
+    kbase::fuzz::Check(packet.data >= data + position && packet.data + packet.length <= data + size);
+    kbase::fuzz::Check(kbase::Crc32(packet.data, packet.length) ==
           static_cast<uint32_t>(packet.data[-4] | packet.data[-3] << 8 | packet.data[-2] << 16 |
                                 static_cast<uint32_t>(packet.data[-1]) << 24));
   }

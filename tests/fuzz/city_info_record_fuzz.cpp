@@ -14,35 +14,28 @@
 #include <string_view>
 
 #include "config/city_info_record.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kbase;
   const std::string_view reply(reinterpret_cast<const char*>(data), size);
   std::string text = "left over";
   const CityInfoReply result = ParseCityInfoReply(reply, &text);
-  Check(text.find('\0') == std::string::npos);
+  kbase::fuzz::Check(text.find('\0') == std::string::npos);
   if (result == CityInfoReply::kCorrupt) {
-    Check(text.empty());
+    kbase::fuzz::Check(text.empty());
   } else {
-    Check(size > kCityInfoHeaderSize && text.size() <= size - kCityInfoHeaderSize);
-    Check((result == CityInfoReply::kErrorAnswer) == IsCityInfoErrorAnswer(text));
+    kbase::fuzz::Check(size > kCityInfoHeaderSize && text.size() <= size - kCityInfoHeaderSize);
+    kbase::fuzz::Check((result == CityInfoReply::kErrorAnswer) == IsCityInfoErrorAnswer(text));
   }
 
   const std::string request = BuildCityInfoRequest(reply.substr(0, 2 * kCityInfoIdSize));
-  Check(request.size() == kCityInfoRequestSize);
-  Check(ParseCityInfoReply(request, &text) == CityInfoReply::kAnswer && text.empty());
+  kbase::fuzz::Check(request.size() == kCityInfoRequestSize);
+  kbase::fuzz::Check(ParseCityInfoReply(request, &text) == CityInfoReply::kAnswer && text.empty());
 
   std::string scrambled(reply);
   ScrambleCityInfo(scrambled.data(), scrambled.size());
   ScrambleCityInfo(scrambled.data(), scrambled.size());
-  Check(scrambled == reply);
+  kbase::fuzz::Check(scrambled == reply);
   return 0;
 }

@@ -19,14 +19,11 @@
 #include "common/result_codes.h"
 #include "config/check_leaf_factory.h"
 #include "config/config_document.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
 using namespace kbase;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 class ParityLeaf : public ICheckLeaf {
  public:
@@ -45,34 +42,34 @@ class AnyModeFactory : public ICheckLeafFactory {
 
 void CheckCondition(const KCheckParser& parser, const std::string& condition) {
   const int code = parser.EvaluateCondition(condition);
-  Check(code == 0 || code == 200 || code == 202 || code == 204);
+  kbase::fuzz::Check(code == 0 || code == 200 || code == 202 || code == 204);
 }
 
 void CheckDocument(int result, const KConfigDocument& document, bool with_leaves) {
-  Check(result == kConfigLoaded || result == kConfigInvalid);
+  kbase::fuzz::Check(result == kConfigLoaded || result == kConfigInvalid);
   for (const KVariableDefinition& variable : document.variables) {
-    Check(variable.mode.size() == 7);  // "regfile" in some case
+    kbase::fuzz::Check(variable.mode.size() == 7);  // "regfile" in some case
   }
   if (document.check_parser != nullptr) {
     for (const auto& item : document.check_parser->items()) {
-      Check(with_leaves || item->leaves.empty());
-      Check(KCheckItem::IsWellFormedValue(item->value));
+      kbase::fuzz::Check(with_leaves || item->leaves.empty());
+      kbase::fuzz::Check(KCheckItem::IsWellFormedValue(item->value));
     }
   }
   for (const auto& item : document.run_list) {
-    Check(!item->path.empty());
-    Check(item->param.find(L"#@#") == std::wstring::npos);
+    kbase::fuzz::Check(!item->path.empty());
+    kbase::fuzz::Check(item->param.find(L"#@#") == std::wstring::npos);
   }
   if (result != kConfigLoaded) return;
-  Check(document.check_parser != nullptr && document.company != nullptr);
-  Check(document.company->IsValid());
+  kbase::fuzz::Check(document.check_parser != nullptr && document.company != nullptr);
+  kbase::fuzz::Check(document.company->IsValid());
   for (const auto& [id, tryno] : document.company->trynos) {
-    Check(tryno->id == id && tryno->IsValid());
-    Check(tryno->EntryAt(-1) == nullptr &&
+    kbase::fuzz::Check(tryno->id == id && tryno->IsValid());
+    kbase::fuzz::Check(tryno->EntryAt(-1) == nullptr &&
           tryno->EntryAt(static_cast<int>(tryno->entries.size())) == nullptr);
     CheckCondition(*document.check_parser, tryno->condition);
     for (const auto& entry : tryno->entries) {
-      Check(entry->IsValid() && entry->uninitfuncname.empty());
+      kbase::fuzz::Check(entry->IsValid() && entry->uninitfuncname.empty());
       CheckCondition(*document.check_parser, entry->condition);
     }
   }

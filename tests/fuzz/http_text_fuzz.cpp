@@ -15,46 +15,25 @@
 
 #include "download/content_length.h"
 #include "download/proxy_text.h"
-
-namespace {
-
-std::wstring ToText(const uint8_t* data, size_t size) {
-  std::wstring text;
-  if (size == 0) return text;
-  const bool pairs = (data[0] & 1) != 0;
-  ++data;
-  --size;
-  if (pairs) {
-    for (size_t i = 0; i + 1 < size; i += 2) text += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
-  } else {
-    for (size_t i = 0; i < size; ++i) text += static_cast<wchar_t>(data[i]);
-  }
-  return text;
-}
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kbase;
-  const std::wstring text = ToText(data, size);
+  const std::wstring text = kbase::fuzz::WideText(data, size);
 
   int32_t length = -7;
-  if (!ParseContentLength(text, &length)) Check(length == -7);
+  if (!ParseContentLength(text, &length)) kbase::fuzz::Check(length == -7);
 
   ProxyMode mode = kProxyNone;
   std::wstring rest;
   ParseSystemProxyServer(text, &mode, &rest);
-  Check((mode == kProxySocks5 || mode == kProxyHttp) && rest.size() <= text.size());
+  kbase::fuzz::Check((mode == kProxySocks5 || mode == kProxyHttp) && rest.size() <= text.size());
 
   std::wstring host;
   long port = 0;
   SplitProxyHostPort(rest, &host, &port);
-  Check(rest.compare(0, host.size(), host) == 0);
+  kbase::fuzz::Check(rest.compare(0, host.size(), host) == 0);
   // The digit run stops once past 65535, so at most one digit more.
-  Check(port > 0 && port <= 655359);
+  kbase::fuzz::Check(port > 0 && port <= 655359);
   return 0;
 }

@@ -20,32 +20,11 @@
 #include <vector>
 
 #include "config/path_expansion.h"
-
-namespace {
-
-std::wstring ToText(const uint8_t* data, size_t size) {
-  std::wstring text;
-  if (size == 0) return text;
-  const bool pairs = (data[0] & 1) != 0;
-  ++data;
-  --size;
-  if (pairs) {
-    for (size_t i = 0; i + 1 < size; i += 2) text += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
-  } else {
-    for (size_t i = 0; i < size; ++i) text += static_cast<wchar_t>(data[i]);
-  }
-  return text;
-}
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kbase;
-  const std::wstring input = ToText(data, size);
+  const std::wstring input = kbase::fuzz::WideText(data, size);
   std::vector<std::wstring> lines;
   for (size_t start = 0;;) {
     const size_t end = input.find(L'\n', start);
@@ -75,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return false;
   });
-  Check(lookups <= kMaxConfigReferenceLookups);
+  kbase::fuzz::Check(lookups <= kMaxConfigReferenceLookups);
 
   unsigned seed = static_cast<unsigned>(size);
   for (std::wstring path : {lines[0], references}) {
@@ -83,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool expanded = ExpandPathTokens(
         &path,
         [&](size_t index, std::wstring* value) {
-          Check(index < kPathTokenCount);
+          kbase::fuzz::Check(index < kPathTokenCount);
           if (index >= table.size()) return false;
           *value = table[index].second;
           return true;
         },
         [&]() { return static_cast<int>((seed = seed * 1103515245u + 12345u) >> 17); });
-    if (!expanded) Check(path == before);
+    if (!expanded) kbase::fuzz::Check(path == before);
   }
   return 0;
 }

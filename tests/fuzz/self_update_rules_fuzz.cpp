@@ -9,13 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "main/self_update_rules.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -28,18 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string host(reinterpret_cast<const char*>(data), size);
   const std::string url = UpdateInformationUrl(host);
   if (host.find_first_not_of('/') == std::string::npos) {
-    Check(url.empty());
+    kbase::fuzz::Check(url.empty());
   } else {
-    Check(EndsWith(url, kUpdateInformationPath) && url.size() <= host.size() + 7 + sizeof kUpdateInformationPath);
+    kbase::fuzz::Check(EndsWith(url, kUpdateInformationPath) && url.size() <= host.size() + 7 + sizeof kUpdateInformationPath);
   }
 
   std::wstring path;
   for (unsigned char c : host) path += static_cast<wchar_t>(c);
   const std::wstring name = PathFileName(path);
-  Check(name.size() <= path.size() && path.compare(path.size() - name.size(), name.size(), name) == 0);
-  Check(name.find_first_of(L"\\/") == std::wstring::npos);
+  kbase::fuzz::Check(name.size() <= path.size() && path.compare(path.size() - name.size(), name.size(), name) == 0);
+  kbase::fuzz::Check(name.find_first_of(L"\\/") == std::wstring::npos);
   const std::wstring backup = BackupProgramName(name);
-  Check(backup.empty() == (name.find(L'.') == std::wstring::npos));
-  if (!backup.empty()) Check(backup.size() == name.size() + 4);
+  kbase::fuzz::Check(backup.empty() == (name.find(L'.') == std::wstring::npos));
+  if (!backup.empty()) kbase::fuzz::Check(backup.size() == name.size() + 4);
   return 0;
 }

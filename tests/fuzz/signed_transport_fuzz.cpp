@@ -16,17 +16,14 @@
 #include "build_settings.h"
 #include "common/codec/base64.h"
 #include "common/codec/signed_transport.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 const kbase::RsaPublicKey& BuiltInKey() {
   static const kbase::RsaPublicKey key = [] {
     kbase::RsaPublicKey parsed;
-    Check(kbase::ParseRsaPublicKey(kbase::kRsaPublicKeyBlob, sizeof kbase::kRsaPublicKeyBlob,
+    kbase::fuzz::Check(kbase::ParseRsaPublicKey(kbase::kRsaPublicKeyBlob, sizeof kbase::kRsaPublicKeyBlob,
                                    &parsed));
     return parsed;
   }();
@@ -35,7 +32,7 @@ const kbase::RsaPublicKey& BuiltInKey() {
 
 // At most one full payload per whole block.
 void CheckUnwrapped(size_t block_bytes, const std::string& text) {
-  Check(text.size() <= block_bytes / kbase::kRsaBlockSize * kbase::kRsaMaxPayload);
+  kbase::fuzz::Check(text.size() <= block_bytes / kbase::kRsaBlockSize * kbase::kRsaMaxPayload);
 }
 
 }  // namespace
@@ -43,10 +40,10 @@ void CheckUnwrapped(size_t block_bytes, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string blocks = kbase::Base64Decode(input);
-  Check(blocks.size() <= size / 4 * 3);
+  kbase::fuzz::Check(blocks.size() <= size / 4 * 3);
   const std::string text = kbase::DecodeSignedTransport(input, BuiltInKey());
   CheckUnwrapped(blocks.size(), text);
-  Check(text == kbase::UnwrapRsaBlocks(blocks, BuiltInKey()));
+  kbase::fuzz::Check(text == kbase::UnwrapRsaBlocks(blocks, BuiltInKey()));
   CheckUnwrapped(size, kbase::UnwrapRsaBlocks(input, BuiltInKey()));
   return 0;
 }
