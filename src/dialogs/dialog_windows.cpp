@@ -2,7 +2,7 @@
 
 #include "common/log/install_log.h"
 #include "common/result_codes.h"
-#include "dialogs/headless_windows.h"
+#include "dialogs/headless_pipeline.h"
 #include "dialogs/install_mode_choice.h"
 #include "dialogs/new_msgbox.h"
 #include "dialogs/recommend_popup.h"

@@ -117,10 +117,43 @@ bool IsBottomUp(HDC dc, BYTE* bits, int stride, int height) {
   const COLORREF probe = (saved_first & 0xFFFFFF) == 0x030201 ? RGB(4, 5, 6) : RGB(1, 2, 3);
   ::SetPixelV(dc, -origin.x, -origin.y, probe);
   ::GdiFlush();
-  const bool bottom_up = (*first & 0xFFFFFF) != ((GetRValue(probe) << 16) | (GetGValue(probe) << 8) | GetBValue(probe));
+  const uint32_t written =
+      (static_cast<uint32_t>(GetRValue(probe)) << 16) | (GetGValue(probe) << 8) | GetBValue(probe);
+  const bool bottom_up = (*first & 0xFFFFFF) != written;
   *first = saved_first;
   *last = saved_last;
   return bottom_up;
+}
+
+// The DC's 32-bit DIB section as GDI+ wraps it: the row that holds the image's top, the
+// step to the next row down, and the size.
+struct ArgbSection {
+  BYTE* top_row = nullptr;
+  ptrdiff_t row_step = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// False when the DC holds no 32-bit DIB section.
+bool DescribeArgbSection(HDC dc, ArgbSection* section) {
+  ::GdiFlush();
+  DIBSECTION dib{};
+  HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+  if (selected == nullptr || ::GetObjectW(selected, sizeof dib, &dib) != sizeof dib ||
+      dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr) {
+    return false;
+  }
+  const int stride = dib.dsBm.bmWidthBytes;
+  section->width = dib.dsBm.bmWidth;
+  section->height = dib.dsBm.bmHeight;
+  section->top_row = static_cast<BYTE*>(dib.dsBm.bmBits);
+  section->row_step = stride;
+  // A bottom-up section starts with its last row.
+  if (IsBottomUp(dc, section->top_row, stride, section->height)) {
+    section->top_row += static_cast<ptrdiff_t>(stride) * (section->height - 1);
+    section->row_step = -static_cast<ptrdiff_t>(stride);
+  }
+  return true;
 }
 
 // GDI+ drawing straight on the pixels of the DC's 32-bit DIB section (premultiplied), so
@@ -128,38 +161,40 @@ bool IsBottomUp(HDC dc, BYTE* bits, int stride, int height) {
 // draws through the DC. Clipped to the paint's region.
 class ArgbSurface {
  public:
-  // With `part`, only that rectangle of the section is wrapped (drawing then uses the
-  // part's own coordinates, its top left at 0,0): GDI+ copies what it wraps, so a thin
-  // part of a large buffer costs little. Without a 32-bit section `part` is ignored.
-  ArgbSurface(HDC dc, HRGN region, const RECT* part = nullptr) {
+  ArgbSurface(HDC dc, HRGN region) {
     if (dc == nullptr || !EnsureGdiplus()) return;
-    ::GdiFlush();
-    DIBSECTION dib{};
-    HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
+    ArgbSection section;
+    Open(dc, region, DescribeArgbSection(dc, &section) ? &section : nullptr, nullptr);
+  }
+  // Only `part` of a section the caller described once (drawing then uses the part's own
+  // coordinates, its top left at 0,0): GDI+ copies what it wraps, so a thin part of a
+  // large buffer costs little. A null section draws the part through the DC.
+  ArgbSurface(HDC dc, HRGN region, const ArgbSection* section, const RECT& part) {
+    if (dc == nullptr || !EnsureGdiplus()) return;
+    Open(dc, region, section, &part);
+  }
+  Gdiplus::GpGraphics* get() const { return graphics_.get(); }
+
+ private:
+  void Open(HDC dc, HRGN region, const ArgbSection* section, const RECT* part) {
     Gdiplus::GpGraphics* raw = nullptr;
     POINT offset{0, 0};
-    if (selected != nullptr && ::GetObjectW(selected, sizeof dib, &dib) == sizeof dib &&
-        dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmBits != nullptr) {
-      int width = dib.dsBm.bmWidth;
-      int height = dib.dsBm.bmHeight;
-      const int stride = dib.dsBm.bmWidthBytes;
-      // A bottom-up section starts with its last row.
-      BYTE* first_row = static_cast<BYTE*>(dib.dsBm.bmBits);
-      const bool bottom_up = IsBottomUp(dc, first_row, stride, height);
-      const ptrdiff_t row_step = bottom_up ? -static_cast<ptrdiff_t>(stride) : stride;
-      if (bottom_up) first_row += static_cast<ptrdiff_t>(stride) * (height - 1);
+    if (section != nullptr) {
+      BYTE* first_row = section->top_row;
+      int width = section->width;
+      int height = section->height;
       if (part != nullptr) {
         RECT inside{};
         const RECT whole{0, 0, width, height};
         if (!::IntersectRect(&inside, part, &whole)) return;
-        first_row += row_step * inside.top + static_cast<ptrdiff_t>(inside.left) * 4;
+        first_row += section->row_step * inside.top + static_cast<ptrdiff_t>(inside.left) * 4;
         width = inside.right - inside.left;
         height = inside.bottom - inside.top;
         offset = POINT{inside.left, inside.top};
       }
       Gdiplus::GpBitmap* bitmap = nullptr;
-      if (gp::GdipCreateBitmapFromScan0(width, height, static_cast<INT>(row_step), PixelFormat32bppPARGB,
-                                        first_row, &bitmap) != Gdiplus::Ok)
+      if (gp::GdipCreateBitmapFromScan0(width, height, static_cast<INT>(section->row_step),
+                                        PixelFormat32bppPARGB, first_row, &bitmap) != Gdiplus::Ok)
         return;
       bitmap_.reset(bitmap);
       if (gp::GdipGetImageGraphicsContext(bitmap, &raw) != Gdiplus::Ok) return;
@@ -172,21 +207,19 @@ class ArgbSurface {
     }
     graphics_.reset(raw);
     gp::GdipSetPixelOffsetMode(raw, Gdiplus::PixelOffsetModeHalf);
-    if (region != nullptr) {
-      if (offset.x == 0 && offset.y == 0) {
-        gp::GdipSetClipHrgn(raw, region, Gdiplus::CombineModeReplace);
-      } else {
-        ScopedRegion moved(::CreateRectRgn(0, 0, 0, 0));
-        ::CombineRgn(moved.get(), region, nullptr, RGN_COPY);
-        ::OffsetRgn(moved.get(), -offset.x, -offset.y);
-        gp::GdipSetClipHrgn(raw, moved.get(), Gdiplus::CombineModeReplace);
-      }
+    if (region == nullptr) return;
+    if (offset.x == 0 && offset.y == 0) {
+      gp::GdipSetClipHrgn(raw, region, Gdiplus::CombineModeReplace);
+    } else {
+      ScopedRegion moved(::CreateRectRgn(0, 0, 0, 0));
+      ::CombineRgn(moved.get(), region, nullptr, RGN_COPY);
+      ::OffsetRgn(moved.get(), -offset.x, -offset.y);
+      gp::GdipSetClipHrgn(raw, moved.get(), Gdiplus::CombineModeReplace);
     }
   }
-  Gdiplus::GpGraphics* get() const { return graphics_.get(); }
 
- private:
   ScopedGpImage bitmap_;
+
   // Last, so the graphics goes before the bitmap it draws on.
   ScopedGpGraphics graphics_;
 };
@@ -405,9 +438,12 @@ void VwGdiCanvas::DrawArgbOutline(const VwRect& rect, uint32_t argb, float width
         {rect.left, rect.top + whole, rect.left + whole, rect.bottom - whole},
         {rect.right - whole, rect.top + whole, rect.right, rect.bottom - whole}};
     Gdiplus::GpSolidFill* brush = nullptr;
-    if (gp::GdipCreateSolidFill(argb, &brush) != Gdiplus::Ok) return;
+    if (!EnsureGdiplus() || gp::GdipCreateSolidFill(argb, &brush) != Gdiplus::Ok) return;
+    // The section is looked at once for all four strips.
+    ArgbSection section;
+    const bool has_section = DescribeArgbSection(dc_, &section);
     for (const RECT& strip : strips) {
-      ArgbSurface surface(dc_, region_, &strip);
+      ArgbSurface surface(dc_, region_, has_section ? &section : nullptr, strip);
       if (surface.get() == nullptr) continue;
       gp::GdipFillRectangleI(surface.get(), brush, 0, 0, strip.right - strip.left, strip.bottom - strip.top);
     }

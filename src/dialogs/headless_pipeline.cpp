@@ -1,12 +1,9 @@
-#include "dialogs/headless_windows.h"
+#include "dialogs/headless_pipeline.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
-#include "common/log/install_log.h"
-#include "dialogs/ui_tables.h"
 #include "main/kmain.h"
-#include "main/startup_sequence.h"
 
 namespace kbase {
 
@@ -16,18 +13,6 @@ std::wstring DefaultInstallPath() {
                           ? folder
                           : L"c:\\program files";
   return path + L"\\vesmark\\vesmark antivirus\\";
-}
-
-void KHeadlessWindows::LoadTables(const std::wstring& install_res, bool channel_tables) {
-  LoadUiTables(install_res, channel_tables);
-}
-
-void KHeadlessWindows::ShowRebootNotice() { KLogW(L"%ls", kRebootNoticeText); }
-
-int KHeadlessWindows::ShowInstallModeChoice(const std::wstring&, int) { return kModeNormal; }
-
-void KHeadlessWindows::ShowMainWindow(const KChannelId& channel, const std::wstring&) {
-  RunHeadlessPipeline(channel, nullptr);
 }
 
 void RunHeadlessPipeline(const KChannelId& channel, IRecommendPopup* popup) {
