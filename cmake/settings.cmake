@@ -11,6 +11,14 @@ set(KINST_CITYINFO_IP1  "203.0.113.10:80"      CACHE STRING "City information se
 set(KINST_CITYINFO_IP2  "203.0.113.11:80"      CACHE STRING "City information service, second fallback address")
 set(KINST_UPDATE_HOST   "update.vesmark.com"   CACHE STRING "Self-update information server: host[:port] (over http) or a full https:// address")
 set(KINST_PING_HOST     "www.vesmark.com"      CACHE STRING "Host pinged to tell a dead network from a slow server")
+option(KINST_STAGE_PICTURES
+       "The main window saves a picture of itself at each stage into the folder named by the environment variable KINST_STAGE_PICTURES (demo and test builds)"
+       OFF)
+if(KINST_STAGE_PICTURES)
+  set(KINST_STAGE_PICTURES_VALUE true)
+else()
+  set(KINST_STAGE_PICTURES_VALUE false)
+endif()
 set(KINST_STRING_MASK "0x6B" CACHE STRING
     "One-byte XOR mask of telemetry strings (0-255, decimal or 0x hex); the report reader must use the same")
 math(EXPR mask_decimal "${KINST_STRING_MASK}")

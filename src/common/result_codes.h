@@ -157,6 +157,11 @@
   X(kQueueRunTimedOut, 254, "queue wait timed out") \
   X(kQueueRunStopped, 255, "queue stopped")
 
+// End codes of the main installer window.
+#define KINST_MAIN_WINDOW_ENDS(X)                    \
+  X(kMainWindowClosed, 0, "closed or finished")      \
+  X(kMainWindowEndedByWorker, 2, "ended by the worker")
+
 // X(domain, name, codes) for every domain above.
 #define KINST_RESULT_DOMAINS(X)                                                 \
   X(kConfigLoad, "configuration load", KINST_CONFIG_LOAD_RESULTS)               \
@@ -172,6 +177,7 @@
   X(kSelfUpdateState, "self-update state", KINST_SELF_UPDATE_STATES)            \
   X(kSignerCheck, "signer check", KINST_SIGNER_CHECK_RESULTS)                   \
   X(kInstallModeEnd, "install-mode choice", KINST_INSTALL_MODE_ENDS)            \
+  X(kMainWindowEnd, "main window", KINST_MAIN_WINDOW_ENDS)                      \
   X(kExtractCheck, "extracted file check", KINST_EXTRACT_CHECK_RESULTS)         \
   X(kThread, "thread", KINST_THREAD_RESULTS)                                    \
   X(kQueueRun, "queue run", KINST_QUEUE_RUN_RESULTS)
@@ -191,6 +197,7 @@ enum UpdateInformationResult { KINST_UPDATE_INFORMATION_RESULTS(KINST_RESULT_ENU
 enum SelfUpdateState { KINST_SELF_UPDATE_STATES(KINST_RESULT_ENUMERATOR) };
 enum SignerCheckResult { KINST_SIGNER_CHECK_RESULTS(KINST_RESULT_ENUMERATOR) };
 enum KInstallModeEnd { KINST_INSTALL_MODE_ENDS(KINST_RESULT_ENUMERATOR) };
+enum KMainWindowEnd { KINST_MAIN_WINDOW_ENDS(KINST_RESULT_ENUMERATOR) };
 enum ExtractCheckResult { KINST_EXTRACT_CHECK_RESULTS(KINST_RESULT_ENUMERATOR) };
 enum ThreadResult { KINST_THREAD_RESULTS(KINST_RESULT_ENUMERATOR) };
 enum QueueRunResult { KINST_QUEUE_RUN_RESULTS(KINST_RESULT_ENUMERATOR) };

@@ -1,8 +1,8 @@
 #pragma once
-// The start-up windows as the installer shows them: the reboot notice and the install-mode
-// choice as skinned dialogs; the main window's work is still the headless pipeline, which
-// asks its recommendations through the pop-up. A silent run opens no window: the choice
-// counts as a normal install and recommendations are declined.
+// The start-up windows as the installer shows them: the reboot notice, the install-mode
+// choice and the main window as skinned dialogs. A silent run asks nothing: the choice
+// counts as a normal install, recommendations are declined and the main window runs
+// the install without waiting for anyone.
 #include "main/startup_windows.h"
 
 namespace kbase {

@@ -6,9 +6,9 @@
 #include "common/result_codes.h"
 #include "dialogs/lite_msgbox.h"
 #include "dialogs/new_msgbox.h"
+#include "dialogs/window_border.h"
 #include "report/report_helper.h"
 #include "res/resource_ids.h"
-#include "ui/vw_gdi_canvas.h"
 #include "ui/vw_notify.h"
 
 namespace kbase {
@@ -63,29 +63,10 @@ void KDetectorMainDlgShell::PostEvent(int event) {
 
 void KDetectorMainDlgShell::OnInit() {
   created_ = true;
-  SetIcons();
-  PostEvent(kEventShown);
-}
-
-void KDetectorMainDlgShell::SetIcons() {
   icon_path_ = install_res_ + L"\\soft.ico";
-  const int big = ::GetSystemMetrics(SM_CXICON);
-  const int small_size = ::GetSystemMetrics(SM_CXSMICON);
-  icon_from_file_ = ::GetFileAttributesW(icon_path_.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (icon_from_file_) {
-    big_icon_.reset(static_cast<HICON>(
-        ::LoadImageW(nullptr, icon_path_.c_str(), IMAGE_ICON, big, big, LR_LOADFROMFILE)));
-    small_icon_.reset(static_cast<HICON>(
-        ::LoadImageW(nullptr, icon_path_.c_str(), IMAGE_ICON, small_size, small_size, LR_LOADFROMFILE)));
-  } else {
-    HINSTANCE module = ::GetModuleHandleW(nullptr);
-    big_icon_.reset(static_cast<HICON>(
-        ::LoadImageW(module, MAKEINTRESOURCEW(kWindowIconResource), IMAGE_ICON, big, big, 0)));
-    small_icon_.reset(static_cast<HICON>(
-        ::LoadImageW(module, MAKEINTRESOURCEW(kWindowIconResource), IMAGE_ICON, small_size, small_size, 0)));
-  }
-  if (big_icon_) ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_.get()));
-  if (small_icon_) ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_.get()));
+  icons_.Load(icon_path_);
+  icons_.Apply(hwnd_);
+  PostEvent(kEventShown);
 }
 
 void KDetectorMainDlgShell::OnClick(int element_id) {
@@ -128,12 +109,7 @@ void KDetectorMainDlgShell::AskClose() {
   EndDialog(kModeClosed);
 }
 
-void KDetectorMainDlgShell::OnPaintOver(HDC dc) {
-  RECT client{};
-  ::GetClientRect(hwnd_, &client);
-  VwGdiCanvas canvas(dc, nullptr);
-  canvas.DrawArgbOutline(VwRect{0, 0, client.right, client.bottom}, kBorderArgb, kBorderWidth);
-}
+void KDetectorMainDlgShell::OnPaintOver(HDC dc) { DrawWindowBorder(hwnd_, dc); }
 
 BOOL KDetectorMainDlgShell::ProcessWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                                  LRESULT& result) {

@@ -5,10 +5,9 @@
 // install, 8 normal install turned into safe install, 9 normal install confirmed.
 #include <windows.h>
 
-#include <memory>
 #include <string>
-#include <type_traits>
 
+#include "dialogs/window_icons.h"
 #include "ui/vw_dialog_view_ex.h"
 
 namespace kbase {
@@ -25,9 +24,6 @@ class KDetectorMainDlgShell : public CVwDialogViewEx {
     kEventNormalConfirmed = 9,
   };
   static constexpr int kUiEventValue = 2;
-  static constexpr uint32_t kBorderArgb = 0x648A8A8A;
-  static constexpr float kBorderWidth = 2.0f;
-  static constexpr int kWindowIconResource = 200;
   // The confirmation of a normal install, by pop-up style (2, and every other).
   static constexpr wchar_t kNormalInstallTextStyle2[] =
       L"您正在使用普通安装方式安装软件\n(此方法可能存在安全隐患，建议选择安\n全安装)";
@@ -42,7 +38,7 @@ class KDetectorMainDlgShell : public CVwDialogViewEx {
   static int Run(const std::wstring& install_res, int popup_style);
 
   // Whether the window's icons came from install_res\soft.ico.
-  bool icon_from_file() const { return icon_from_file_; }
+  bool icon_from_file() const { return icons_.from_file(); }
   const std::wstring& icon_path() const { return icon_path_; }
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -51,13 +47,7 @@ class KDetectorMainDlgShell : public CVwDialogViewEx {
   void OnPaintOver(HDC dc) override;
 
  private:
-  struct IconDestroyer {
-    void operator()(HICON icon) const { ::DestroyIcon(icon); }
-  };
-  using ScopedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
-
   void OnInit();
-  void SetIcons();
   void OnClick(int element_id);
   void AskNormalInstall();
   void AskClose();
@@ -66,11 +56,9 @@ class KDetectorMainDlgShell : public CVwDialogViewEx {
   std::wstring install_res_;
   int popup_style_;
   std::wstring icon_path_;
-  bool icon_from_file_ = false;
   bool created_ = false;
   // Kept until the object goes, after the window that shows them.
-  ScopedIcon big_icon_;
-  ScopedIcon small_icon_;
+  KWindowIcons icons_;
 };
 
 }  // namespace kbase

@@ -10,6 +10,7 @@
 #define IDR_STRING_TABLE 10002
 
 // Layouts of the installer's windows (type XML, "layer" documents).
+#define IDR_LAYOUT_MAIN_WINDOW 11001
 #define IDR_LAYOUT_NEW_MSGBOX 11003
 #define IDR_LAYOUT_LITE_MSGBOX 11004
 #define IDR_LAYOUT_RECOMMEND_POP 11005

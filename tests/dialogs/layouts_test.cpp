@@ -29,6 +29,13 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
+    {IDR_LAYOUT_MAIN_WINDOW, true, 458, 314,
+     {1, 2, 3, 100, 106, 200, 201, 205, 206, 400, 401, 500, 501, 507, 508, 509, 1001, 1002, 1003},
+     {},
+     {200, 400, 500, 509},
+     {"mainbg_banner0", "mainbg_banner1", "mainbg_banner2", "mainbg_banner3", "mainbg_new", "mainbg_error",
+      "mainbg_error_new", "downloader_error", "downloader_progressbar", "close", "minimize", "close_new",
+      "minimize_new", "headlogo", "progressbg", "progresspos"}},
     {IDR_LAYOUT_NEW_MSGBOX, false, 440, 190,
      {1000, 1002, 1003, 1004, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 115, 900},
      {1001, 1005},
@@ -80,8 +87,12 @@ TEST_F(LayoutsTest, EachLoadsIntoAWindowWithItsElements) {
       const LONG_PTR ex_style = ::GetWindowLongPtrW(dialog.hwnd(), GWL_EXSTYLE);
       EXPECT_NE(ex_style & WS_EX_APPWINDOW, 0) << "a taskbar button";
       EXPECT_EQ(ex_style & WS_EX_CLIENTEDGE, 0) << "no border";
-      // The background covers the whole window.
-      EXPECT_EQ(dialog.FindElement(103)->rect(), (VwRect{0, 0, 602, 402}));
+      // The choice's background covers the whole window; the main window's banner its top.
+      if (c.number == IDR_LAYOUT_INSTALL_MODE_CHOICE) {
+        EXPECT_EQ(dialog.FindElement(103)->rect(), (VwRect{0, 0, 602, 402}));
+      } else {
+        EXPECT_EQ(dialog.FindElement(3)->rect(), (VwRect{0, 0, 458, 224}));
+      }
     } else {
       CVwDialogImpl dialog(c.number);
       ASSERT_NE(dialog.Create(nullptr), nullptr) << c.number;
@@ -96,7 +107,8 @@ TEST_F(LayoutsTest, EachLoadsIntoAWindowWithItsElements) {
 
 TEST_F(LayoutsTest, StylesTheBoxesSwitchToExist) {
   for (const char* style : {"lite_msg_boxtext_explain", "new_msg_text", "new_msg_text_end", "msg_link",
-                            "msgbox_btn_ok", "msgbox_btn_cancel", "recommend_btn_ok", "fast_install_btn"}) {
+                            "msgbox_btn_ok", "msgbox_btn_cancel", "recommend_btn_ok", "fast_install_btn",
+                            "error_page_text_foot_new", "downloader_text"}) {
     EXPECT_TRUE(VwStyleTable::Instance().Contains(style)) << style;
   }
 }

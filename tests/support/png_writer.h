@@ -1,13 +1,14 @@
 #pragma once
-// A minimal PNG encoder for test images: 8-bit RGBA, no filtering, one IDAT chunk.
+// Test images: the program's PNG encoder, and images made of equal frames.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/codec/png_encoder.h"
+
 namespace kbase::test {
 
-// Pixels are 0xAARRGGBB, row by row from the top.
-std::string EncodePng(int width, int height, const std::vector<uint32_t>& pixels);
+using kbase::EncodePng;
 
 // An image of `frames` equal-width frames, frame i filled with colours[i].
 std::string FramesPng(int frame_width, int height, const std::vector<uint32_t>& colours);
