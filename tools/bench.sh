@@ -51,6 +51,16 @@ if [ -f "$build/tests/bench/msgbox_bench.exe" ]; then
   win "$build/tests/bench/msgbox_bench.exe" 20
 fi
 
+if [ -f "$build/tests/bench/first_frame_bench.exe" ]; then
+  echo "== process start to the first painted window (no servers: every request is refused)"
+  mkdir -p "$work/first-frame"
+  cp "$build/src/kinstaller.exe" "$work/first-frame/setup_186_f336_k0001_ch1.exe"
+  read -r bare _ < <(win "$build/tests/bench/first_frame_bench.exe" 9 "$(winpath "$build/tests/bench/bare_window.exe")")
+  read -r ours _ < <(win "$build/tests/bench/first_frame_bench.exe" 9 "$(winpath "$work/first-frame/setup_186_f336_k0001_ch1.exe")")
+  printf '%-34s ours %6.0f ms  reference %6.0f ms  ratio %5.2f (goal 1.5)\n' "installer main window, median of 9" \
+    "$ours" "$bare" "$(awk -v a="$ours" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')"
+fi
+
 if [ -f "$build/tests/bench/download_bench.exe" ]; then
   head -c 536870912 /dev/urandom >"$work/big.bin"
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')

@@ -3,7 +3,8 @@
 //     its open animation) and to the box itself on screen (the animation's last frame);
 //   - from a click on its button to the end of its modal loop (the close animation's
 //     12 frames 15 ms apart, 165 ms, are the floor);
-//   - a full repaint of the install-mode choice (602 x 402).
+//   - a full repaint of the install-mode choice (602 x 402);
+//   - a full repaint of the main window's installing page in its large size (602 x 402).
 //   msgbox_bench [RUNS]      (default 20 boxes, 200 repaints)
 // Medians; times from the performance counter.
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "dialogs/new_msgbox.h"
 #include "dialogs/ui_tables.h"
 #include "res/resource_ids.h"
+#include "ui/vw_dialog_view_ex.h"
 #include "ui/vw_modal_host.h"
 #include "ui/vw_notify.h"
 
@@ -125,5 +127,27 @@ int wmain(int argc, wchar_t** argv) {
          runs, Median(to_end));
   printf("install-mode choice, full repaint (602x402),   median of 200: %8.3f ms\n",
          Median(repaints));
+  // The main window's layout grown to its large size with the whole-window banner, on the
+  // installing page.
+  kbase::CVwDialogViewEx main_window(IDR_LAYOUT_MAIN_WINDOW);
+  if (!main_window.Load(IDR_LAYOUT_MAIN_WINDOW) || main_window.Create(nullptr) == nullptr) {
+    fprintf(stderr, "the main window's layout cannot be created\n");
+    return 1;
+  }
+  main_window.SetElementAttribute(3, "skin", "mainbg_new");
+  main_window.SetElementAttribute(3, "pos", "0,0,-0,-0");
+  main_window.SetElementAttribute(200, "pos", "0,-105,-0,-15");
+  main_window.ShowElement(100, false);
+  main_window.ShowElement(200, true);
+  ::SetWindowPos(main_window.hwnd(), nullptr, 0, 0, 602, 402, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  main_window.RepaintAll();
+  std::vector<double> main_repaints;
+  for (int i = 0; i < 200; ++i) {
+    const LARGE_INTEGER start = Now();
+    main_window.RepaintAll();
+    main_repaints.push_back(Milliseconds(start, Now()));
+  }
+  printf("main window, full repaint (602x402),           median of 200: %8.3f ms\n", Median(main_repaints));
+  ::DestroyWindow(main_window.hwnd());
   return 0;
 }
