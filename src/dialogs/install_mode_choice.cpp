@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "build_settings.h"
 #include "common/log/install_log.h"
 #include "common/result_codes.h"
 #include "dialogs/lite_msgbox.h"
 #include "dialogs/new_msgbox.h"
+#include "dialogs/stage_pictures.h"
 #include "dialogs/window_border.h"
 #include "report/report_helper.h"
 #include "res/resource_ids.h"
@@ -28,6 +30,9 @@ constexpr wchar_t kConfirmButton[] = L"确认";
 constexpr wchar_t kSafeInstallButton[] = L"安全安装";
 constexpr int kConfirmFlags = KNewMsgbox::kFlagOk | KNewMsgbox::kFlagCancel;
 constexpr int kConfirmIcon = 3;
+
+// Posted at initialisation: handled once the window is up, to picture it.
+constexpr UINT kMsgFirstShown = WM_APP + 1;
 
 }  // namespace
 
@@ -67,6 +72,7 @@ void KDetectorMainDlgShell::OnInit() {
   icons_.Load(icon_path_);
   icons_.Apply(hwnd_);
   PostEvent(kEventShown);
+  if (kStagePictures) ::PostMessageW(hwnd_, kMsgFirstShown, 0, 0);
 }
 
 void KDetectorMainDlgShell::OnClick(int element_id) {
@@ -117,6 +123,9 @@ BOOL KDetectorMainDlgShell::ProcessWindowMessage(HWND window, UINT message, WPAR
     case WM_INITDIALOG:
       OnInit();
       result = 0;
+      return TRUE;
+    case kMsgFirstShown:
+      SaveStagePicture(*this, "choice");
       return TRUE;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) != SC_CLOSE) return FALSE;

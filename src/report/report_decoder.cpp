@@ -244,6 +244,37 @@ std::string FormatMessage(const DecodedMessage& message) {
   return out;
 }
 
+std::string FormatBrief(const DecodedMessage& message) {
+  static const uint16_t kPublicTable = 4;
+  // Longer texts (surveys, ids) are cut: the line is for reading.
+  static const size_t kBriefText = 24;
+  std::string out;
+  for (const auto& block : message.blocks) {
+    if (block.table_id == kPublicTable) continue;
+    const TableLayout* layout = FindTableLayout(block.table_id);
+    out += "table " + std::to_string(block.table_id) + " (" + (layout ? layout->name : "?") + "):";
+    for (const auto& field : block.fields) {
+      if (field.name.rfind("constant", 0) == 0 || field.name.rfind("reserved", 0) == 0) continue;
+      switch (field.kind) {
+        case FieldKind::kString:
+          if (field.bytes.size() > kBriefText) {
+            out += " " + field.name + "=\"" + Escaped(field.bytes.substr(0, kBriefText)) + "...\"";
+          } else if (!field.bytes.empty()) {
+            out += " " + field.name + "=\"" + Escaped(field.bytes) + "\"";
+          }
+          break;
+        case FieldKind::kBytes16: break;
+        default: out += " " + field.name + "=" + std::to_string(field.number); break;
+      }
+    }
+    for (const auto& flag : block.flags) {
+      if (flag.second) out += " " + flag.first;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 std::string EncodeReply(const std::string& text) {
   std::string reply(7, '\0');
   reply += text;

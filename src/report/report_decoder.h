@@ -60,6 +60,10 @@ bool DecodeMessage(const std::string& body, DecodedMessage* message, std::string
 
 // Readable text, one line per field.
 std::string FormatMessage(const DecodedMessage& message);
+// One line per table block that tells the story (event, step, phase, result, code, text):
+// the public identity block, constants, reserved fields and empty texts are left out,
+// long texts are cut.
+std::string FormatBrief(const DecodedMessage& message);
 
 // A reply frame around a text, as the endpoint sends it.
 std::string EncodeReply(const std::string& text);

@@ -289,6 +289,8 @@ TEST(ReportCodecTest, DecoderRejectsCutAndUnknownBlocks) {
   ASSERT_TRUE(DecodeMessage(body, &decoded, &error)) << error;
   EXPECT_EQ(decoded.blocks.at(0).Number("kind"), 2u);
   EXPECT_NE(FormatMessage(decoded).find("kind = 2"), std::string::npos);
+  // The brief line leaves the constant out and keeps what happened.
+  EXPECT_EQ(FormatBrief(decoded), "table 5847 (pop-up): kind=2 result=3\n");
 
   message.AddBlock(std::move(unknown));
   ASSERT_TRUE(message.BuildBody(&body));

@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
 """A local channel server for trying the installer end to end without the real servers.
 
-It plays the configuration server, the CDN and the telemetry endpoint on one port:
+It plays the configuration server, the CDN, the city service and the telemetry endpoint
+on one port:
   GET  /seminstall/<company>/<tryno>[_<scene>].xml  the channel document, signed at start-up
   HEAD, GET /pkg/<name>                   files of the package folder
-  POST /c/                                telemetry: accepted with a "result=1" reply
-Anything else (update information, redirect list, city services) answers 404, which the
-installer treats as "nothing offered".
+  GET  /sem/installer/<name>.png          banner images of the banner folder (--banners)
+  GET  /aldconfig/area.dat                the area list (--area)
+  POST /ip/cityid                         {"data": "<city id>"} (--city)
+  POST /c/                                telemetry: accepted with a "result=1" reply, and
+                                          printed decoded when --report-dump names the
+                                          kinst-report-dump tool
+Anything else (update information, redirect list, city information) answers 404, which
+the installer treats as "nothing offered".
 
 The document is signed as the installer expects: the text is cut into 117-byte pieces,
 each piece gets PKCS #1 v1.5 block-type-1 padding and the RSA private operation
 (openssl rsautl), the 128-byte blocks are joined and Base64-encoded.
 
 Usage: local_channel.py --port N --key KEY.pem --document XML --packages DIR
-                        --company C --tryno T [--log FILE]
+                        --company C --tryno T [--banners DIR] [--area FILE] [--city ID]
+                        [--report-dump TOOL] [--log FILE]
 """
 import argparse
 import base64
 import hashlib
 import http.server
+import json
 import os
 import re
 import struct
@@ -57,6 +65,10 @@ def main() -> int:
     parser.add_argument("--packages", required=True)
     parser.add_argument("--company", type=int, required=True)
     parser.add_argument("--tryno", type=int, required=True)
+    parser.add_argument("--banners", default=None)
+    parser.add_argument("--area", default=None)
+    parser.add_argument("--city", default=None)
+    parser.add_argument("--report-dump", default=None)
     parser.add_argument("--log", default=None)
     args = parser.parse_args()
 
@@ -73,6 +85,23 @@ def main() -> int:
     # "<tryno>.xml", or "<tryno>_<scene>.xml" for a run with a scene
     document_path = re.compile(r"/seminstall/%d/%d(_\d+)?\.xml" % (args.company, args.tryno))
     log = open(args.log, "a", buffering=1) if args.log else sys.stderr
+    area = None
+    if args.area:
+        with open(args.area, "rb") as area_file:
+            area = area_file.read()
+
+    def describe_report(body: bytes) -> str:
+        """The report's tables, one line each, or its size when it cannot be decoded."""
+        if args.report_dump:
+            with tempfile.NamedTemporaryFile(suffix=".bin") as saved:
+                saved.write(body)
+                saved.flush()
+                dump = subprocess.run([args.report_dump, "--brief", saved.name],
+                                      capture_output=True, text=True)
+            if dump.returncode == 0:
+                return "".join("telemetry: %s\n" % line for line in dump.stdout.splitlines())
+            return "telemetry message of %d bytes: %s\n" % (len(body), dump.stderr.strip())
+        return "telemetry message of %d bytes\n" % len(body)
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -89,35 +118,49 @@ def main() -> int:
                 self.wfile.write(body)
             self.close_connection = True
 
-        def package(self):
-            name = self.path.split("?", 1)[0][len("/pkg/"):]
+        def served_file(self, prefix, folder):
+            """The file the request names under `prefix` in `folder`, or None."""
+            path = self.path.split("?", 1)[0]
+            if folder is None or not path.startswith(prefix):
+                return None
+            name = path[len(prefix):]
             if not re.fullmatch(r"[A-Za-z0-9_.-]+", name):
                 return None
             try:
-                with open(os.path.join(args.packages, name), "rb") as package:
-                    return package.read()
+                with open(os.path.join(folder, name), "rb") as served:
+                    return served.read()
             except OSError:
                 return None
 
+        def file_body(self):
+            return (self.served_file("/pkg/", args.packages) or
+                    self.served_file("/sem/installer/", args.banners))
+
         def do_HEAD(self):
-            body = self.package() if self.path.startswith("/pkg/") else None
+            body = self.file_body()
             self.answer(200 if body is not None else 404, body or b"", send_body=False)
 
         def do_GET(self):
             path = self.path.split("?", 1)[0]
+            body = self.file_body()
             if document_path.fullmatch(path):
                 self.answer(200, signed)
-            elif path.startswith("/pkg/") and self.package() is not None:
-                self.answer(200, self.package())
+            elif path == "/aldconfig/area.dat" and area is not None:
+                self.answer(200, area)
+            elif body is not None:
+                self.answer(200, body)
             else:
                 self.answer(404)
 
         def do_POST(self):
             length = int(self.headers.get("Content-Length", "0") or 0)
             body = self.rfile.read(length) if 0 < length <= 1 << 20 else b""
-            if self.path.split("?", 1)[0] == "/c/":
-                log.write("telemetry message of %d bytes\n" % len(body))
+            path = self.path.split("?", 1)[0]
+            if path == "/c/":
+                log.write(describe_report(body))
                 self.answer(200, telemetry_reply(b"[common]\r\nresult=1\r\n"))
+            elif path == "/ip/cityid" and args.city is not None:
+                self.answer(200, json.dumps({"data": args.city}).encode("ascii"))
             else:
                 self.answer(404)
 

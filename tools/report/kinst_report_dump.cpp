@@ -1,5 +1,6 @@
 // kinst-report-dump: prints telemetry messages as readable text, for operators.
-//   kinst-report-dump FILE...
+//   kinst-report-dump [--brief] FILE...
+// --brief prints one line per table with the fields that tell what happened.
 // Each FILE holds one message body as POSTed to "/c/". The string mask is the one this
 // tool was built with (KINST_STRING_MASK); it must match the installer's.
 #include <cstdio>
@@ -10,12 +11,15 @@
 #include "report/report_decoder.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+  int first = 1;
+  const bool brief = argc > 1 && std::string(argv[1]) == "--brief";
+  if (brief) ++first;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s [--brief] FILE...\n", argv[0]);
     return 2;
   }
   int failures = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
     if (!file) {
       std::fprintf(stderr, "%s: cannot open\n", argv[i]);
@@ -31,7 +35,11 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    std::printf("%s\n%s", argv[i], KDirectVestat::FormatMessage(message).c_str());
+    if (brief) {
+      std::printf("%s", KDirectVestat::FormatBrief(message).c_str());
+    } else {
+      std::printf("%s\n%s", argv[i], KDirectVestat::FormatMessage(message).c_str());
+    }
   }
   return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,9 @@
 #   session.sh start STATE_DIR    (idempotent)
 #   session.sh stop STATE_DIR
 #
+# With KINST_DISPLAY set (":0", say) the session shows its windows on that display
+# instead of a virtual one.
+#
 # The template prefix is made once per machine in $KINST_CACHE/wine-<rev> (about 10 s);
 # every start copies it, so no run sees what an earlier run left behind.
 set -euo pipefail
@@ -82,19 +85,23 @@ start() {
   rm -rf "$state/prefix"
   cp -a "$TEMPLATE" "$state/prefix"
 
-  # Xvfb picks a free display and reports it on a descriptor.
-  rm -f "$state/xvfb.fifo" && mkfifo "$state/xvfb.fifo"
-  Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$state/xvfb.fifo" </dev/null >/dev/null 2>&1 &
-  echo $! >"$state/xvfb.pid"
-  local display=""
-  read -r -t 10 display <"$state/xvfb.fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-  rm -f "$state/xvfb.fifo"
-  echo ":$display" >"$state/display"
+  if [ -n "${KINST_DISPLAY:-}" ]; then
+    echo "$KINST_DISPLAY" >"$state/display"
+  else
+    # Xvfb picks a free display and reports it on a descriptor.
+    rm -f "$state/xvfb.fifo" && mkfifo "$state/xvfb.fifo"
+    Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$state/xvfb.fifo" </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    local display=""
+    read -r -t 10 display <"$state/xvfb.fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+    rm -f "$state/xvfb.fifo"
+    echo ":$display" >"$state/display"
+  fi
 
   wine_env "$state/prefix"
   /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
   # The first program start boots the prefix's services; later starts are fast.
-  DISPLAY=":$display" /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1 || true
+  DISPLAY=$(cat "$state/display") /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 stop() {
