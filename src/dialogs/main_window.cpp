@@ -20,6 +20,7 @@
 #include "dialogs/window_border.h"
 #include "config/product_registry.h"
 #include "main/install_config_ini.h"
+#include "main/install_path_rule.h"
 #include "main/kmain.h"
 #include "main/run_settings.h"
 #include "report/report_identity.h"
@@ -253,7 +254,11 @@ void KDetectorMainDlg::StartInstall() {
   wchar_t path[MAX_PATH + 1] = {};
   if (path_edit_ != nullptr) ::GetWindowTextW(path_edit_, path, MAX_PATH + 1);
   chosen_path_ = path;
-  if (chosen_path_.empty()) chosen_path_ = default_path_.empty() ? DefaultInstallPath() : default_path_;
+  if (!IsUsableInstallPath(chosen_path_)) {
+    // The setup could neither take nor create it; the default folder is where it goes.
+    if (!chosen_path_.empty()) KLog("main window: install path \"%ws\" is not usable", chosen_path_.c_str());
+    chosen_path_ = default_path_.empty() ? DefaultInstallPath() : default_path_;
+  }
   ::SetEvent(start_event_.get());
   ShowElement(kInitialPage, false);
   ShowElement(kInstallPage, true);
