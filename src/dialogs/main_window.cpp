@@ -54,6 +54,11 @@ enum : int {
 };
 
 constexpr wchar_t kProgressFormat[] = L"正在安装，已完成 %d%%";
+// A download whose length the server did not say: the amount and the speed, no percentage.
+constexpr wchar_t kReceivedFormat[] = L"正在下载，已下载 %ls，%ls/s";
+// The bar creeps towards the end of the download's share as bytes arrive (half of it at
+// this many bytes) and never reaches it before the download ends.
+constexpr double kReceivedHalfShareBytes = 8.0 * 1024 * 1024;
 constexpr wchar_t kTitleDefaultSuffix[] = L"下载-极速安装包";
 constexpr wchar_t kTitleSuffix[] = L"-极速安装包";
 constexpr wchar_t kBalloonSuffix[] = L"正在安装请勿中断";
@@ -88,6 +93,17 @@ constexpr int kMaxDelaySeconds = 24 * 60 * 60;
 std::wstring Format(const wchar_t* format, int value) {
   wchar_t text[64];
   std::swprintf(text, sizeof text / sizeof text[0], format, value);
+  return text;
+}
+
+// "512 KB", "3.4 MB": amounts for people.
+std::wstring Amount(double bytes) {
+  wchar_t text[32];
+  if (bytes < 1024.0 * 1024.0) {
+    std::swprintf(text, sizeof text / sizeof text[0], L"%.0f KB", bytes / 1024.0);
+  } else {
+    std::swprintf(text, sizeof text / sizeof text[0], L"%.1f MB", bytes / (1024.0 * 1024.0));
+  }
   return text;
 }
 
@@ -269,7 +285,7 @@ void KDetectorMainDlg::StartInstall() {
 
 DWORD KDetectorMainDlg::WorkerMain() {
   KMain pipeline(kid_);
-  KDowloadCallback progress(hwnd_, kProgressMessage, &cancel_, &pipeline.progress_muted(), source_);
+  KDowloadCallback progress(hwnd_, kProgressMessage, &cancel_, &pipeline.progress_muted(), source_, kMsgReceived);
   KRecommendPopup popup(silent_);
   pipeline.set_progress(&progress);
   pipeline.set_window(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd_)));
@@ -319,6 +335,9 @@ BOOL KDetectorMainDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wparam, L
       return TRUE;
     case kMsgProgress:
       OnProgress(static_cast<int>(wparam));
+      return TRUE;
+    case kMsgReceived:
+      OnBytesReceived(static_cast<uint64_t>(wparam), lparam);
       return TRUE;
     case kMsgTray:
       OnTrayEvent(wparam, lparam);
@@ -410,6 +429,20 @@ void KDetectorMainDlg::OnTimer(UINT_PTR id) {
 
 void KDetectorMainDlg::OnProgress(int percent) {
   ShowProgress(std::clamp(percent, 0, 100), KMainTray::kDownloading);
+}
+
+void KDetectorMainDlg::OnBytesReceived(uint64_t received, LPARAM speed) {
+  const double bytes = static_cast<double>(received);
+  // Bytes per millisecond are (nearly) kilobytes per second.
+  wchar_t line[96];
+  std::swprintf(line, sizeof line / sizeof line[0], kReceivedFormat, Amount(bytes).c_str(),
+                Amount(static_cast<double>(speed) * 1000.0).c_str());
+  SetElementText(kProgressText, line);
+  const int share = source_ == 2 ? KDowloadCallback::kDownloaderShare : KDowloadCallback::kDownloadShare;
+  const int value = static_cast<int>(share * bytes / (bytes + kReceivedHalfShareBytes));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  SetElementAttribute(kProgressBar, "value", text);
 }
 
 void KDetectorMainDlg::ShowProgress(int percent, int tray_status) {

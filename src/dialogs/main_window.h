@@ -38,6 +38,7 @@ class KDetectorMainDlg : public CVwDialogViewEx {
     kMsgFailed = 1137,        // the failure page of a failed pipeline
     kMsgStartInstall = 1138,  // silent start
     kMsgLayout = 1140,        // the large or downloader layout
+    kMsgReceived = 1141,      // wParam bytes received of a download of unknown length, lParam speed
   };
   enum : UINT_PTR { kTimerAnimation = 1, kTimerBanner = 2, kTimerAutoHide = 3 };
   static constexpr UINT kAnimationMs = 150;
@@ -114,6 +115,7 @@ class KDetectorMainDlg : public CVwDialogViewEx {
   void Post(UINT message, WPARAM wparam = 0) const;
 
   void OnProgress(int percent);
+  void OnBytesReceived(uint64_t received, LPARAM speed);
   void OnTrayEvent(WPARAM icon, LPARAM mouse);
   void OnInitFailed(int result);
   void StartAnimation();

@@ -119,9 +119,12 @@ int KCurlDownloader::ReportProgress(void* self, curl_off_t total, curl_off_t now
                                     curl_off_t) {
   auto* record = static_cast<KCurlDownloader*>(self);
   if (record->progress_ == nullptr) return 0;
-  const double fraction =
-      static_cast<double>(total) > 1e-6 ? static_cast<double>(now) / static_cast<double>(total)
-                                        : 0.0;
+  const bool known = static_cast<double>(total) > 1e-6;
+  if (!known && now > 0) {
+    const int answer = record->progress_->OnBytesReceived(record->current_size_ + now);
+    if (answer != 0) return answer;
+  }
+  const double fraction = known ? static_cast<double>(now) / static_cast<double>(total) : 0.0;
   return record->progress_->OnProgress(record->file_length_, fraction, 0);
 }
 

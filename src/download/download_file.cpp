@@ -22,10 +22,13 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
 }
 
 int ReportProgress(void* file, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-  const double fraction =
-      static_cast<double>(total) > 1e-6 ? static_cast<double>(now) / static_cast<double>(total)
-                                        : 0.0;
-  return static_cast<CDownloadFile*>(file)->OnProgress(fraction);
+  auto* target = static_cast<CDownloadFile*>(file);
+  const bool known = static_cast<double>(total) > 1e-6;
+  if (!known && now > 0) {
+    const int answer = target->OnBytesReceived(now);
+    if (answer != 0) return answer;
+  }
+  return target->OnProgress(known ? static_cast<double>(now) / static_cast<double>(total) : 0.0);
 }
 
 }  // namespace
@@ -69,6 +72,10 @@ int CDownloadFile::OnProgress(double fraction) {
   return progress_ != nullptr ? progress_->OnProgress(total_length_, fraction, 0) : 0;
 }
 
+int CDownloadFile::OnBytesReceived(int64_t received) {
+  return progress_ != nullptr ? progress_->OnBytesReceived(received) : 0;
+}
+
 int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error,
                    IDownloadCallback* progress, int timeout_seconds) {
   if (url.empty() || path.empty()) return kDownloadBadArguments;
@@ -105,7 +112,7 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
         .Set(CURLOPT_XFERINFOFUNCTION, &ReportProgress)
         .Set(CURLOPT_XFERINFODATA, static_cast<CDownloadFile*>(&file))
         .Set(CURLOPT_FOLLOWLOCATION, 1L)
-        .Then(&SetupProxy);
+        .Then([&ansi_url](CURL* handle) { return SetupProxy(handle, ansi_url); });
     file.Open();
     chain.Perform().ResponseCode(&status);
     code = chain.code();

@@ -21,6 +21,8 @@ class INebrelWebFile {
   virtual HRESULT Write(const void* data, DWORD size) = 0;
   virtual int Close() = 0;
   virtual int OnProgress(double fraction) = 0;
+  // Bytes received of a reply of unknown length.
+  virtual int OnBytesReceived(int64_t received) = 0;
 };
 
 class CDownloadFile : public INebrelWebFile {
@@ -38,6 +40,7 @@ class CDownloadFile : public INebrelWebFile {
   // some byte taken by Write did not reach the disk.
   int Close() override;
   int OnProgress(double fraction) override;
+  int OnBytesReceived(int64_t received) override;
 
   void set_total_length(int length) { total_length_ = length; }
 

@@ -52,7 +52,7 @@ int GetUrlContent(const std::wstring& url, std::string* body) {
       .Set(CURLOPT_WRITEFUNCTION, &BlockList::Write)
       .Set(CURLOPT_WRITEDATA, &blocks)
       .Set(CURLOPT_FOLLOWLOCATION, 1L)
-      .Then(&SetupProxy)
+      .Then([&ansi_url](CURL* handle) { return SetupProxy(handle, ansi_url); })
       .Perform();
   const bool completed = chain.code() == CURLE_OK;
   chain.ResponseCode(&status);

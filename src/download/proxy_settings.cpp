@@ -7,6 +7,7 @@
 #include "common/win/ansi_text.h"
 #include "common/win/scoped_handle.h"
 #include "download/proxy_text.h"
+#include "download/system_proxy.h"
 
 namespace kbase {
 
@@ -51,11 +52,30 @@ class RegistryReader {
   ScopedKey key_;
 };
 
+// The system proxy when the installer has no setting of its own. A proxy that asks for
+// credentials gets the signed-in user's through the system's security package; libcurl
+// picks NTLM or Negotiate from the proxy's challenge.
+int SetupSystemProxy(CURL* curl, const std::string& url) {
+  const SystemProxy proxy = SystemProxyFor(FromAnsi(url));
+  if (!proxy.use) return CURLE_OK;
+  CURLcode code = curl_easy_setopt(curl, CURLOPT_PROXYTYPE,
+                                   proxy.mode == kProxySocks5 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYPORT, proxy.port);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXY, ToAnsi(proxy.host).c_str());
+  if (code == CURLE_OK && proxy.mode != kProxySocks5) {
+    code = curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_NTLM | CURLAUTH_NEGOTIATE);
+    // An empty name and password: the current user's own credentials.
+    if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, ":");
+  }
+  return code;
+}
+
 }  // namespace
 
-int SetupProxy(CURL* curl) {
+int SetupProxy(CURL* curl, const std::string& url) {
   const RegistryReader installer(kInstallerProxyKey);
   ProxyMode mode = static_cast<ProxyMode>(installer.Dword(L"Proxy Mode", 0));
+  if (mode == kProxyNone) return SetupSystemProxy(curl, url);
   std::wstring text;
   long port = 80;
   if (mode == kProxySystem) {

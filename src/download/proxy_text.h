@@ -21,4 +21,17 @@ void ParseSystemProxyServer(const std::wstring& value, ProxyMode* mode, std::wst
 // of the rest. Without ':' the port stays as given. A port of 0 becomes 80.
 void SplitProxyHostPort(const std::wstring& text, std::wstring* host, long* port);
 
+// The host of an address ("http://user@Host:8080/x" gives "host"), in lower case; the
+// brackets of an IPv6 literal are dropped. Empty when there is none.
+std::wstring UrlHost(const std::wstring& url);
+
+// Whether a system bypass list ("<local>;*.corp.example;10.*", entries separated by ';',
+// ',' or white space, any case, '*' for any run of characters, a scheme or port on an
+// entry ignored) names the host. "<local>" names every host without a dot.
+bool ProxyBypassed(const std::wstring& host, const std::wstring& bypass_list);
+
+// The first proxy of a list as the system's proxy search hands it over ("a:8080; b:80",
+// "a:8080 b:80"), or empty.
+std::wstring FirstProxyInList(const std::wstring& list);
+
 }  // namespace kbase

@@ -37,7 +37,7 @@ int KInstallReport::Send() {
       .Set(CURLOPT_CONNECTTIMEOUT, kSendTimeout)
       .Set(CURLOPT_WRITEFUNCTION, &kbase::AppendToString)
       .Set(CURLOPT_WRITEDATA, &reply)
-      .Then(&kbase::SetupProxy)
+      .Then([&url](CURL* handle) { return kbase::SetupProxy(handle, url); })
       .Perform()
       .ResponseCode(&status);
   if (chain.code() != CURLE_OK || status != 200) return -1;

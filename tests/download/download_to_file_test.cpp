@@ -74,6 +74,40 @@ TEST_F(DownloadToFileTest, WritesTheBodySendsTheHeadersAndReportsProgress) {
   EXPECT_DOUBLE_EQ(progress.calls.back().fraction, 1.0);
 }
 
+// Without a length the fraction cannot move; the bytes received tell the progress instead.
+TEST_F(DownloadToFileTest, RepliesOfUnknownLengthReportTheBytesReceived) {
+  const struct {
+    const char* name;
+    bool chunked;
+  } cases[] = {{"chunked", true}, {"ends with the connection", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpResponse reply;
+    reply.body = Body(400000);
+    reply.chunk = 32768;
+    reply.chunk_delay_ms = 5;
+    reply.content_length = false;
+    reply.chunked = c.chunked;
+    server_.Serve("/unsized.exe", reply);
+    const std::wstring path = folder_.File(c.chunked ? L"chunked.exe" : L"closed.exe");
+    test::RecordingProgress progress;
+    int error = -1;
+
+    ASSERT_EQ(DownloadToFile(server_.Url("/unsized.exe"), path, &error, &progress, 30), kDownloadOk);
+
+    std::string written;
+    ASSERT_TRUE(test::ReadWholeFile(path, &written));
+    EXPECT_TRUE(written == reply.body);
+    ASSERT_GE(progress.received.size(), 2u);
+    for (size_t i = 1; i < progress.received.size(); ++i) {
+      EXPECT_GE(progress.received[i], progress.received[i - 1]);
+    }
+    EXPECT_GT(progress.received.front(), 0);
+    EXPECT_EQ(progress.received.back(), static_cast<int64_t>(reply.body.size()));
+    for (const auto& call : progress.calls) EXPECT_EQ(call.fraction, 0.0);
+  }
+}
+
 TEST_F(DownloadToFileTest, FailuresDeleteTheFileAndNameTheCause) {
   HttpResponse not_found;
   not_found.status = 404;

@@ -50,3 +50,58 @@ TEST(ProxyText, RegistryPortStaysWithoutColonAndHugePortsStop) {
 
 }  // namespace
 }  // namespace kbase
+
+namespace kbase {
+namespace {
+
+TEST(ProxyText, HostOfAnAddress) {
+  const struct {
+    const wchar_t* url;
+    const wchar_t* host;
+  } cases[] = {
+      {L"http://Config.Example:8080/seminstall/1.xml", L"config.example"},
+      {L"https://user:pw@cdn.example/x", L"cdn.example"},
+      {L"http://127.0.0.1:18080", L"127.0.0.1"},
+      {L"http://[::1]:80/x", L"::1"},
+      {L"http://[::1", L""},
+      {L"cdn.example/pkg", L"cdn.example"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UrlHost(c.url), c.host) << c.url;
+}
+
+TEST(ProxyText, BypassListEntries) {
+  const struct {
+    const wchar_t* host;
+    const wchar_t* list;
+    bool bypassed;
+  } cases[] = {
+      {L"intranet", L"<local>", true},
+      {L"cdn.example", L"<local>", false},
+      {L"a.corp.example", L"*.corp.example", true},
+      {L"corp.example", L"*.corp.example", false},
+      {L"A.CORP.example", L"foo; *.Corp.Example ,bar", true},
+      {L"10.1.2.3", L"10.*", true},
+      {L"110.1.2.3", L"10.*", false},
+      {L"cdn.example", L"http://cdn.example:8080", true},
+      {L"cdn.example", L"cdn.*.example", false},
+      {L"cdn.x.example", L"cdn.*.example", true},
+      {L"127.0.0.1", L"*", true},
+      {L"cdn.example", L"", false},
+      {L"cdn.example", L" ;;, ", false},
+      {L"", L"*", false},
+      // a pattern of many stars cannot make the match slow or deep
+      {L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", L"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*c", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProxyBypassed(c.host, c.list), c.bypassed) << c.host << " / " << c.list;
+}
+
+TEST(ProxyText, FirstProxyOfASearchResult) {
+  EXPECT_EQ(FirstProxyInList(L"gate:3128; other:80"), L"gate:3128");
+  EXPECT_EQ(FirstProxyInList(L" gate:3128 other:80"), L"gate:3128");
+  EXPECT_EQ(FirstProxyInList(L""), L"");
+  EXPECT_EQ(FirstProxyInList(L";;"), L"");
+}
+
+}  // namespace
+}  // namespace kbase

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "download/download_callback.h"
@@ -22,7 +23,13 @@ class RecordingProgress : public IDownloadCallback {
     return calls.size() >= abort_at_ ? abort_answer_ : 0;
   }
 
+  int OnBytesReceived(int64_t bytes) override {
+    received.push_back(bytes);
+    return 0;
+  }
+
   std::vector<Call> calls;
+  std::vector<int64_t> received;  // bytes so far, for replies of unknown length
 
  private:
   size_t abort_at_;

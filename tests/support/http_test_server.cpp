@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kbase::test {
 
@@ -222,7 +223,12 @@ void HttpTestServer::ServeConnection(SOCKET client) {
     }
     const size_t size = status == 416 ? 0 : response.body.size() - from;
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
-    if (response.content_length) head += "Content-Length: " + std::to_string(size) + "\r\n";
+    const bool chunked = response.chunked && request.method != "HEAD";
+    if (chunked) {
+      head += "Transfer-Encoding: chunked\r\n";
+    } else if (response.content_length) {
+      head += "Content-Length: " + std::to_string(size) + "\r\n";
+    }
     if (status == 206) {
       head += "Content-Range: bytes " + std::to_string(from) + "-" +
               std::to_string(response.body.size() - 1) + "/" +
@@ -245,10 +251,17 @@ void HttpTestServer::ServeConnection(SOCKET client) {
       size_t piece = std::min(response.chunk, size - sent);
       piece = std::min(piece, response.drop_after - sent);
       if (!stalled) piece = std::min(piece, response.stall_after - sent);
-      ok = SendAll(client, response.body.data() + from + sent, piece);
+      if (chunked) {
+        char size_line[24];
+        std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece);
+        ok = SendAll(client, size_line, std::strlen(size_line));
+      }
+      ok = ok && SendAll(client, response.body.data() + from + sent, piece);
+      if (chunked) ok = ok && SendAll(client, "\r\n", 2);
       sent += piece;
       if (response.chunk_delay_ms > 0 && !Pause(response.chunk_delay_ms)) break;
     }
+    if (ok && chunked && sent == size) SendAll(client, "0\r\n\r\n", 5);
   }
   {
     // Forget the socket before closing it: its number may come back from accept.

@@ -39,6 +39,7 @@ struct HttpResponse {
   std::vector<std::pair<std::string, std::string>> headers;  // added after the standard ones
   bool ranges = true;  // answer "Range: bytes=N-" with 206; false ignores the range (200)
   bool content_length = true;  // false: no Content-Length, the body ends with the connection
+  bool chunked = false;        // Transfer-Encoding: chunked, one chunk per send (no Content-Length)
   size_t chunk = 64 * 1024;    // bytes per send
   DWORD chunk_delay_ms = 0;    // pause after each chunk
   size_t stall_after = kNever;  // after this many body bytes, pause stall_ms once

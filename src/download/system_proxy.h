@@ -1,0 +1,20 @@
+#pragma once
+// The current user's system proxy for one address, as Windows' own HTTP stack would use
+// it: an auto-configuration script (PAC) or automatic discovery (WPAD) evaluated for the
+// address, else the fixed proxy with its bypass list, else a direct connection.
+#include <string>
+
+#include "download/proxy_text.h"
+
+namespace kbase {
+
+struct SystemProxy {
+  bool use = false;  // false: connect directly
+  ProxyMode mode = kProxyHttp;
+  std::wstring host;
+  long port = 80;
+};
+
+SystemProxy SystemProxyFor(const std::wstring& url);
+
+}  // namespace kbase
