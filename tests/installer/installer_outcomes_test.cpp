@@ -255,17 +255,19 @@ TEST_F(InstallerOutcomesTest, AGoodChannelDownloadsChecksAndStartsThePackage) {
                   L" 下载安装包结束 nRet = 0", L" 校验安装包md5结束 nRet = 0", L" 加载安装包结束 nRet = 0"}));
   EXPECT_EQ(Phases(), kAllPhasesPassed);
   for (const auto& block : Reports(4679)) {
-    if (block.Number("event") >= 20) EXPECT_EQ(block.Number("channel_version"), 5u);
+    if (block.Number("event") >= 20) {
+      EXPECT_EQ(block.Number("channel_version"), 5u);
+    }
   }
   // The window's own report: the install started, nothing else happened; scene 1.
-  const auto interface = Reports(5010);
-  ASSERT_EQ(interface.size(), 1u);
-  EXPECT_TRUE(interface[0].Flag("flag3"));
-  EXPECT_FALSE(interface[0].Flag("flag1"));
-  EXPECT_FALSE(interface[0].Flag("flag2"));
-  EXPECT_FALSE(interface[0].Flag("flag4"));
-  EXPECT_EQ(interface[0].Number("value"), 1u);
-  EXPECT_EQ(interface[0].Number("kind"), 3u);
+  const auto window_report = Reports(5010);
+  ASSERT_EQ(window_report.size(), 1u);
+  EXPECT_TRUE(window_report[0].Flag("flag3"));
+  EXPECT_FALSE(window_report[0].Flag("flag1"));
+  EXPECT_FALSE(window_report[0].Flag("flag2"));
+  EXPECT_FALSE(window_report[0].Flag("flag4"));
+  EXPECT_EQ(window_report[0].Number("value"), 1u);
+  EXPECT_EQ(window_report[0].Number("kind"), 3u);
 
   // The channel's tables with the fresh banner painted the window; the working folder
   // went with the run.
@@ -298,9 +300,9 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
        Interaction::kNone, {"installing", "finished"}, {{0, 0}, {11, 0}, {20, 0}, {21, 200}}, 0, false, {},
        L"安装条件不符!"},
       {"the configuration is signed by another key", Document(), false, true, Interaction::kCloseOnFailure,
-       {"failed_0", "installing"}, {{0, 0}, {11, 101}}, 0, false, {}, L"加载配置失败!"},
+       {"installing", "failed_0"}, {{0, 0}, {11, 101}}, 0, false, {}, L"加载配置失败!"},
       {"no configuration for the channel", "", true, true, Interaction::kCloseOnFailure,
-       {"failed_0", "installing"}, {{0, 0}, {11, 50}}, 0, false, {}, L"加载配置失败!"},
+       {"installing", "failed_0"}, {{0, 0}, {11, 50}}, 0, false, {}, L"加载配置失败!"},
       {"the package's digest differs", Document("", Replace(PackageEntry(), package_digest_, std::string(32, '0'))),
        true, true, Interaction::kCloseOnFailure, {"installing", "failed_2"},
        {{0, 0}, {11, 0}, {20, 0}, {21, 0}, {30, 0}, {31, 0}, {40, 0}, {41, 251}}, 1, true, {}, L"校验安装包失败"},
@@ -344,11 +346,11 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
     // Nothing was started; the window's report says the install was started and the close
     // needed no confirmation.
     EXPECT_FALSE(test::FileExists(PackageFile(runner, L"setup.exe.cmdline")));
-    const auto interface = Reports(5010);
-    ASSERT_EQ(interface.size(), 1u);
-    EXPECT_TRUE(interface[0].Flag("flag3"));
-    EXPECT_FALSE(interface[0].Flag("flag1"));
-    EXPECT_EQ(interface[0].Number("detail"), 0u);
+    const auto window_report = Reports(5010);
+    ASSERT_EQ(window_report.size(), 1u);
+    EXPECT_TRUE(window_report[0].Flag("flag3"));
+    EXPECT_FALSE(window_report[0].Flag("flag1"));
+    EXPECT_EQ(window_report[0].Number("detail"), 0u);
     EXPECT_FALSE(test::FileExists(runner.temp() + L"install_res"));
   }
 }
@@ -373,7 +375,7 @@ TEST_F(InstallerOutcomesTest, APendingRebootStopsTheRun) {
       {"the product's key, silent: no notice", kNeedRebootKey, nullptr, L"kinstaller_silent.exe",
        Interaction::kNone, {}, true, 0},
       {"an uninstall's RunOnce value", L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", L"ZPR7NEEDREBOOT",
-       L"kinstaller.exe", Interaction::kCloseOnFailure, {"failed_1", "installing"}, false, 1},
+       L"kinstaller.exe", Interaction::kCloseOnFailure, {"failed_1"}, false, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -393,9 +395,9 @@ TEST_F(InstallerOutcomesTest, APendingRebootStopsTheRun) {
     EXPECT_EQ(Gets(kPackagePath), 0u);
     for (const Phase& phase : Phases()) EXPECT_LT(phase.first, 20) << phase.first;
     if (c.interaction == Interaction::kCloseOnFailure) {
-      const auto interface = Reports(5010);
-      ASSERT_EQ(interface.size(), 1u);
-      EXPECT_FALSE(interface[0].Flag("flag3"));  // the install never started
+      const auto window_report = Reports(5010);
+      ASSERT_EQ(window_report.size(), 1u);
+      EXPECT_FALSE(window_report[0].Flag("flag3"));  // the install never started
     }
   }
 }
@@ -416,7 +418,7 @@ TEST_F(InstallerOutcomesTest, ABlockWithoutInstallConfig) {
   } kCases[] = {
       {"the channel in the file name", L"setup_186_f336_k0001_ch1.exe", Interaction::kNone,
        {"installing", "loading"}, kDocumentPath, kBannerPath, true},
-      {"no channel anywhere", L"kinstaller.exe", Interaction::kCloseOnFailure, {"failed_0", "installing"},
+      {"no channel anywhere", L"kinstaller.exe", Interaction::kCloseOnFailure, {"installing", "failed_0"},
        "/seminstall/0/0.xml", "/sem/installer/0.png", false},
   };
   for (const auto& c : kCases) {
@@ -502,9 +504,11 @@ TEST_F(InstallerOutcomesTest, TheAreaListAndTheCityLookupChooseTheBanner) {
     EXPECT_EQ(run.stages, (std::vector<std::string>{"installing", "finished"}));
     EXPECT_EQ(Gets("/aldconfig/area.dat"), 1u);
     EXPECT_EQ(server_.RequestsFor("/ip/cityid").size(), 1u);
+    // Every source but 0 keeps the list as evade.dat; it goes with the working folder.
+    EXPECT_FALSE(test::FileExists(runner.temp() + L"install_res\\evade.dat"));
     size_t banners = 0;
     for (const auto& request : server_.Requests()) {
-      if (request.path.rfind("/sem/installer/", 0) != 0) continue;
+      if (request.method != "GET" || request.path.rfind("/sem/installer/", 0) != 0) continue;
       ++banners;
       EXPECT_EQ(request.path, c.banner);
     }

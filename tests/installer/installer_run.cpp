@@ -10,6 +10,7 @@
 #include "ui/gdiplus_image.h"
 #include "ui/vw_dialog_impl.h"
 #include "ui/vw_dialog_view_ex.h"
+#include "ui/vw_notify.h"
 
 namespace kbase::test {
 namespace {
@@ -71,14 +72,17 @@ HWND VisibleBoxOf(DWORD process_id) {
 }
 
 // A click in the middle of the box's lone button (right-aligned, 79 x 26, 31 pixels
-// from the right edge and 9 from the bottom).
+// from the right edge and 9 from the bottom), given to the view window that hosts the
+// box's elements.
 void PressLoneButton(HWND box) {
+  HWND view = ::GetDlgItem(box, kVwViewControlId);
+  if (view == nullptr) view = box;
   RECT client{};
-  ::GetClientRect(box, &client);
+  ::GetClientRect(view, &client);
   const LPARAM point = MAKELPARAM(client.right - 70, client.bottom - 22);
-  ::PostMessageW(box, WM_MOUSEMOVE, 0, point);
-  ::PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  ::PostMessageW(box, WM_LBUTTONUP, 0, point);
+  ::PostMessageW(view, WM_MOUSEMOVE, 0, point);
+  ::PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  ::PostMessageW(view, WM_LBUTTONUP, 0, point);
 }
 
 // Picture files in name order; the number prefix keeps the order of writing.
