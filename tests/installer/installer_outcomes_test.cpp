@@ -21,6 +21,7 @@
 #include "common/win/ansi_text.h"
 #include "common/win/registry_keys.h"
 #include "common/win/scoped_handle.h"
+#include "config/work_folder.h"
 #include "installer/installer_run.h"
 #include "report/report_decoder.h"
 #include "support/http_test_server.h"
@@ -95,6 +96,50 @@ class RegistryMark {
   const wchar_t* key_;
   std::wstring value_;
 };
+
+// Removes a deletion at the next reboot of `path` from the machine's pending file
+// operations (pairs of source and target; an empty target deletes); false when none.
+bool ForgetPendingDeletion(const std::wstring& path) {
+  constexpr wchar_t kSessionManager[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+  constexpr wchar_t kPending[] = L"PendingFileRenameOperations";
+  ScopedKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.receive()) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  DWORD size = 0;
+  if (RegQueryValueExW(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
+  std::wstring text(size / sizeof(wchar_t) + 2, L'\0');
+  if (RegQueryValueExW(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(&text[0]), &size) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  std::vector<std::wstring> items;
+  for (size_t at = 0; at < size / sizeof(wchar_t);) {
+    const size_t end = text.find(L'\0', at);
+    items.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  while (!items.empty() && items.back().empty()) items.pop_back();
+  if (items.size() % 2 != 0) items.emplace_back();
+  std::wstring kept;
+  bool found = false;
+  for (size_t i = 0; i < items.size(); i += 2) {
+    if (items[i + 1].empty() && _wcsicmp(items[i].c_str(), (L"\\??\\" + path).c_str()) == 0) {
+      found = true;
+      continue;
+    }
+    kept += items[i] + L'\0' + items[i + 1] + L'\0';
+  }
+  if (kept.empty()) {
+    RegDeleteValueW(key.get(), kPending);
+  } else {
+    kept += L'\0';
+    RegSetValueExW(key.get(), kPending, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
+                   static_cast<DWORD>(kept.size() * sizeof(wchar_t)));
+  }
+  return found;
+}
 
 class InstallerOutcomesTest : public ::testing::Test {
  protected:
@@ -516,6 +561,63 @@ TEST_F(InstallerOutcomesTest, TheAreaListAndTheCityLookupChooseTheBanner) {
     // The downloader layout: the window grew before its first picture.
     EXPECT_EQ(run.first_picture.cx, 602);
     EXPECT_EQ(run.first_picture.cy, 402);
+  }
+}
+
+// The channel's software name names the window only when it has 1 to 6 characters.
+TEST_F(InstallerOutcomesTest, OnlyAShortSoftwareNameTitlesTheWindow) {
+  ServeBytes(kPackagePath, "", 404);  // a failure keeps the window up to be read
+  const struct {
+    const char* softname;
+    const wchar_t* title;
+  } kCases[] = {
+      {"Tovel安", L"Tovel安-极速安装包"},
+      {"Tovel安全", kDefaultTitle},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.softname);
+    ServeDocument(Replace(Document(), "softname=\"Tovel安全\"", std::string("softname=\"") + c.softname + "\""));
+    test::TempFolder folder;
+    test::InstallerRunner runner(folder.path());
+    const test::InstallerRun run =
+        runner.Run(MakeInstaller(L"kinstaller.exe", L"blocks\\source0.7z"), L"", Interaction::kCloseOnFailure);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.stages, (std::vector<std::string>{"installing", "failed_2"}));
+    EXPECT_EQ(run.title, c.title);
+  }
+}
+
+// A package path on a drive without 1024 MB free moves to the "kinsttemp" folder of the
+// best drive; only when no drive has that room does the pipeline not start (261, failure
+// page 3). Which of the two a machine reaches depends on its drives: under Wine every
+// fixed drive reports the host's free space.
+TEST_F(InstallerOutcomesTest, APackageOnADriveWithoutRoomMovesOrEndsOnPage3) {
+  ServeDocument(Document("", Replace(PackageEntry(), "path=\"%TEMP%\\", "path=\"Q:\\%TEMP%\\")));
+  const std::wstring offered = ChooseWorkFolder(1024);
+  test::InstallerRunner runner(folder_.path());
+  const test::InstallerRun run = runner.Run(MakeInstaller(L"kinstaller.exe", L"blocks\\source0.7z"), L"",
+                                            offered.empty() ? Interaction::kCloseOnFailure : Interaction::kNone);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 0u);
+  if (offered.empty()) {
+    EXPECT_EQ(run.stages, (std::vector<std::string>{"installing", "failed_3"}));
+    EXPECT_EQ(Phases(), (std::vector<Phase>{{0, 0}, {11, 261}}));
+    EXPECT_EQ(Gets(kPackagePath), 0u);
+  } else {
+    EXPECT_EQ(run.stages, (std::vector<std::string>{"installing", "loading"}));
+    EXPECT_EQ(Phases(), kAllPhasesPassed);
+    EXPECT_EQ(Gets(kPackagePath), 1u);
+    // The package was started from the offered folder. The folder goes with the run: at
+    // once, or at the next reboot while the started package still holds it.
+    const std::wstring moved = offered + L"setup.exe";
+    if (test::FileExists(offered)) {
+      EXPECT_EQ(AwaitFile(moved + L".cmdline").rfind("\"" + ToUtf8(moved) + "\" /autoinstall ", 0), 0u);
+      EXPECT_TRUE(ForgetPendingDeletion(offered.substr(0, offered.size() - 1)));
+      for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state"}) {
+        DeleteFileW((offered + name).c_str());
+      }
+      RemoveDirectoryW(offered.c_str());
+    }
   }
 }
 
