@@ -621,5 +621,54 @@ TEST_F(InstallerOutcomesTest, APackageOnADriveWithoutRoomMovesOrEndsOnPage3) {
   }
 }
 
+// A silent run of a source-1 channel ("_silent" in the file name) needs no one: the
+// install-mode choice counts as a confirmed normal install, the window takes the large
+// layout and ends by itself after success and failure alike. With source 1 the package's
+// argument line is left as the channel configured it.
+TEST_F(InstallerOutcomesTest, ASilentRunNeedsNoOne) {
+  ServeDocument(Document());
+  ServeBytes("/aldconfig/area.dat", "{\"popstyle\":2,\"area\":\"303\"}");
+  ServeBytes("/ip/cityid", "{\"data\":\"303\"}");
+  const struct {
+    const char* name;
+    bool package_served;
+    std::vector<std::string> stages;
+    std::vector<Phase> phases;
+  } kCases[] = {
+      {"a good channel", true, {"installing", "loading"}, kAllPhasesPassed},
+      {"the package is missing", false, {"installing", "failed_2"},
+       {{0, 0}, {11, 0}, {20, 0}, {21, 0}, {30, 0}, {31, 250}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearRequests();
+    ServeBytes(kPackagePath, c.package_served ? package_ : "", c.package_served ? 200 : 404);
+    test::TempFolder folder;
+    test::InstallerRunner runner(folder.path());
+    const test::InstallerRun run =
+        runner.Run(MakeInstaller(L"kinstaller_silent.exe", L"blocks\\source1.7z"), L"", Interaction::kNone);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exit_code, 0u);
+    EXPECT_EQ(run.stages, c.stages);
+    EXPECT_EQ(run.first_picture.cx, 602);
+    EXPECT_EQ(run.first_picture.cy, 402);
+    EXPECT_EQ(Phases(), c.phases);
+    // The start of source 1: area list, city, the in-area banner, the alternative-package list.
+    EXPECT_EQ(Gets("/aldconfig/area.dat"), 1u);
+    EXPECT_EQ(Gets("/sem/installer/ald_336.png"), 1u);
+    EXPECT_EQ(Gets("/aldconfig/qqpcmgr.dat"), 1u);
+    if (c.package_served) {
+      const std::wstring package = PackageFile(runner, L"setup.exe");
+      EXPECT_EQ(AwaitFile(package + L".cmdline"), "\"" + ToUtf8(package) + "\" x");
+    }
+    // Nothing was started by a user.
+    const auto window_report = Reports(5010);
+    ASSERT_EQ(window_report.size(), 1u);
+    EXPECT_FALSE(window_report[0].Flag("flag3"));
+    EXPECT_EQ(window_report[0].Number("value"), 1u);
+    EXPECT_FALSE(test::FileExists(runner.temp() + L"install_res"));
+  }
+}
+
 }  // namespace
 }  // namespace kbase
