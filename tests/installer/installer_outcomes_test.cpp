@@ -35,7 +35,8 @@ namespace {
 using test::Interaction;
 using Phase = std::pair<int, int>;  // (event, result) of the phase reports
 
-// The channel every block's installconfig.ini names: _186_f336_k0001_ch1.
+// The channel of every run: _186_f336_k0001_ch1, from the block's installconfig.ini or the
+// file name. Its scene (1) names the document.
 constexpr char kDocumentPath[] = "/seminstall/186/336_1.xml";
 constexpr char kPackagePath[] = "/pkg/setup.exe";
 constexpr char kBannerPath[] = "/sem/installer/336.png";

@@ -122,7 +122,7 @@ SIZE PictureSize(const std::wstring& path) {
 
 bool MakeChannelInstaller(const std::wstring& path, const wchar_t* archive_name) {
   static std::string installer;
-  if (installer.empty() && !ReadWholeFile(BesideThisProgram(L"..\\..\\src\\kinstaller.exe"), &installer)) {
+  if (installer.empty() && !ReadWholeFile(KINST_INSTALLER_EXE, &installer)) {
     ADD_FAILURE() << "kinstaller.exe is not built";
     return false;
   }
