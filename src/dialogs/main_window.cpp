@@ -186,6 +186,10 @@ void KDetectorMainDlg::OnInit() {
       no_start_ = true;
     }
   }
+  // Queued ahead of anything the worker posts: the window takes its layout and is seen on
+  // its first page before an outcome of the pipeline can replace that page.
+  if (source_ != 0) Post(kMsgLayout);
+  if (!ended) Post(kMsgFirstShown);
   if (!ended) {
     StartWorker();
     WaitForInitDone();
@@ -200,8 +204,6 @@ void KDetectorMainDlg::OnInit() {
     }
     tray_.ShowBalloon(software_name_ + kBalloonSuffix);
   }
-  if (source_ != 0) Post(kMsgLayout);
-  if (!ended) Post(kMsgFirstShown);
 }
 
 void KDetectorMainDlg::ReadInstallConfig() {
@@ -367,7 +369,8 @@ BOOL KDetectorMainDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wparam, L
       ApplyLargeLayout();
       return TRUE;
     case kMsgFirstShown:
-      NoteStage("installing");
+      // A window kept from starting (a reboot is pending) was never installing.
+      if (install_begun_) NoteStage("installing");
       return TRUE;
     case WM_CLOSE:
       OnClose();
