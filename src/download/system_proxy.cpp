@@ -4,14 +4,14 @@
 #include <winhttp.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "common/log/install_log.h"
 
 namespace kbase {
 namespace {
 
-// The user's settings as read once for the process: they do not change during a run.
+// The user's settings, read for every transfer: a cheap registry read, and a change the
+// user makes during a long download is honoured by the next transfer.
 struct UserProxySettings {
   bool auto_detect = false;
   std::wstring script_url;
@@ -25,17 +25,14 @@ std::wstring TakeGlobalText(LPWSTR text) {
   return value;
 }
 
-const UserProxySettings& Settings() {
-  static UserProxySettings settings;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config{};
-    if (!::WinHttpGetIEProxyConfigForCurrentUser(&config)) return;
-    settings.auto_detect = config.fAutoDetect != FALSE;
-    settings.script_url = TakeGlobalText(config.lpszAutoConfigUrl);
-    settings.proxy = TakeGlobalText(config.lpszProxy);
-    settings.bypass = TakeGlobalText(config.lpszProxyBypass);
-  });
+UserProxySettings ReadSettings() {
+  UserProxySettings settings;
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config{};
+  if (!::WinHttpGetIEProxyConfigForCurrentUser(&config)) return settings;
+  settings.auto_detect = config.fAutoDetect != FALSE;
+  settings.script_url = TakeGlobalText(config.lpszAutoConfigUrl);
+  settings.proxy = TakeGlobalText(config.lpszProxy);
+  settings.bypass = TakeGlobalText(config.lpszProxyBypass);
   return settings;
 }
 
@@ -103,7 +100,7 @@ bool AskScript(const UserProxySettings& settings, const std::wstring& url, Syste
 }  // namespace
 
 SystemProxy SystemProxyFor(const std::wstring& url) {
-  const UserProxySettings& settings = Settings();
+  const UserProxySettings settings = ReadSettings();
   SystemProxy proxy;
   if (AskScript(settings, url, &proxy)) return proxy;
   // Without an answer from a script the fixed proxy applies, as in the system's own stack.

@@ -13,6 +13,7 @@
 #include "download/download_file.h"
 #include "download/http_request.h"
 #include "support/http_test_server.h"
+#include "support/log_capture.h"
 #include "support/win_test_util.h"
 
 namespace kbase {
@@ -20,9 +21,31 @@ namespace {
 
 constexpr wchar_t kInstallerKey[] = L"Software\\Vesmark\\Nebrel\\0";
 constexpr wchar_t kSystemKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+constexpr wchar_t kConnectionsKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+
+// The user's connection settings as the system's settings page stores them: a version,
+// a counter, the flags (1 direct, 2 fixed proxy, 4 script address, 8 discovery), then the
+// proxy, the bypass list and the script address, each as a length and 8-bit text.
+void SetConnectionSettings(DWORD flags, const std::string& proxy, const std::string& bypass,
+                           const std::string& script) {
+  std::string blob;
+  auto dword = [&blob](DWORD value) { blob.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  dword(0x46);
+  dword(1);
+  dword(flags);
+  for (const std::string* text : {&proxy, &bypass, &script}) {
+    dword(static_cast<DWORD>(text->size()));
+    blob += *text;
+  }
+  blob.append(32, '\0');
+  RegSetKeyValueW(HKEY_CURRENT_USER, kConnectionsKey, L"DefaultConnectionSettings", REG_BINARY, blob.data(),
+                  static_cast<DWORD>(blob.size()));
+}
 
 struct ProxyPorts {
   int http = 0;
+  int open = 0;  // an HTTP proxy that asks no one to sign in
   int socks = 0;
 };
 
@@ -30,8 +53,9 @@ ProxyPorts ReadPorts() {
   std::string text;
   ProxyPorts ports;
   if (!test::ReadWholeFile(test::BesideThisProgram(L"proxy_ports.txt"), &text)) return ports;
-  const size_t http = text.find("http="), socks = text.find("socks=");
+  const size_t http = text.find("http="), open = text.find("open="), socks = text.find("socks=");
   if (http != std::string::npos) ports.http = std::atoi(text.c_str() + http + 5);
+  if (open != std::string::npos) ports.open = std::atoi(text.c_str() + open + 5);
   if (socks != std::string::npos) ports.socks = std::atoi(text.c_str() + socks + 6);
   return ports;
 }
@@ -62,6 +86,7 @@ class ProxySettingsTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Vesmark");
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kSystemKey, L"ProxyEnable");
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kSystemKey, L"ProxyServer");
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kConnectionsKey, L"DefaultConnectionSettings");
   }
 
   void UseRegistryProxy(DWORD mode, int port, bool authorize, const wchar_t* password) {
@@ -163,6 +188,91 @@ TEST_F(ProxySettingsTest, SystemSettingsPickSocksFirstThenHttp) {
   // A dead proxy proves the setting is used at all.
   SetText(kSystemKey, L"ProxyServer", L"127.0.0.1:1");
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_COULDNT_CONNECT);
+}
+
+// Without a setting of the installer's own, the user's system settings decide, per address.
+TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
+  const std::string proxy = "127.0.0.1:" + std::to_string(ports_.open);
+  // Only addresses under /doc go through the proxy; the rest connect directly.
+  test::HttpResponse script;
+  script.body = "function FindProxyForURL(url, host) {\n"
+                "  if (shExpMatch(url, \"*/doc*\")) return \"PROXY " + proxy + "\";\n"
+                "  return \"DIRECT\";\n"
+                "}\n";
+  server_.Serve("/proxy.pac", script);
+  test::HttpResponse throwing;
+  throwing.body = "function FindProxyForURL(url, host) { throw new Error(\"broken\"); }\n";
+  server_.Serve("/throws.pac", throwing);
+  test::HttpResponse direct;
+  direct.body = "direct";
+  server_.Serve("/direct", direct);
+  const std::string pac = "http://" + server_.Host() + "/proxy.pac";
+
+  const struct {
+    const char* name;
+    DWORD flags;
+    std::string proxy, bypass, script;
+    const char* path;
+    bool via_proxy;
+  } cases[] = {
+      {"fixed proxy", 3, proxy, "", "", "/doc", true},
+      {"fixed proxy, host bypassed", 3, proxy, "<local>;127.0.0.*", "", "/doc", false},
+      {"fixed proxy, other hosts bypassed", 3, proxy, "*.corp.example", "", "/doc", true},
+      {"script sends through the proxy", 5, "", "", pac, "/doc", true},
+      {"script answers direct", 5, "", "", pac, "/direct", false},
+      {"script that throws", 5, "", "", "http://" + server_.Host() + "/throws.pac", "/doc", false},
+      {"script that cannot be fetched", 5, "", "", "http://" + server_.Host() + "/missing.pac", "/doc", false},
+      {"no answer from the script: the fixed proxy", 7, proxy, "", "http://" + server_.Host() + "/missing.pac",
+       "/doc", true},
+      {"direct", 1, "", "", "", "/doc", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetConnectionSettings(c.flags, c.proxy, c.bypass, c.script);
+    server_.ClearRequests();
+    std::string body;
+    EXPECT_EQ(GetUrlContent(server_.Url(c.path), &body), 0);
+    const auto requests = server_.RequestsFor(c.path);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(ViaHttpProxy(requests[0]), c.via_proxy);
+
+    // Downloads and the installer's own setting: the download takes the same way, and a
+    // setting of the installer's own still wins over the system's.
+    test::TempFolder folder;
+    int error = 0;
+    server_.ClearRequests();
+    EXPECT_EQ(DownloadToFile(server_.Url(c.path), folder.File(L"file"), &error, nullptr, 10), kDownloadOk);
+    const auto downloads = server_.RequestsFor(c.path);
+    ASSERT_FALSE(downloads.empty());
+    EXPECT_EQ(ViaHttpProxy(downloads.back()), c.via_proxy);
+  }
+
+  // A system proxy that asks for a sign-in the user cannot give (basic only) refuses the
+  // transfer once, with its status.
+  SetConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.http), "", "");
+  server_.ClearRequests();
+  std::string refused;
+  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &refused), 407);
+  EXPECT_TRUE(server_.RequestsFor("/doc").empty());
+
+  // The installer's own mode 3 (SOCKS5) beats a system proxy.
+  SetConnectionSettings(3, proxy, "", "");
+  UseRegistryProxy(3, ports_.socks, true, L"secret");
+  server_.ClearRequests();
+  std::string body;
+  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
+  EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+}
+
+// A broken script costs one log line for the whole run, not one per transfer.
+TEST_F(ProxySettingsTest, ABrokenScriptIsLoggedOnce) {
+  test::LogCapture log;
+  SetConnectionSettings(5, "", "", "http://" + server_.Host() + "/nothing-here.pac");
+  std::string body;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
+  int lines = 0;
+  for (const std::string& line : log.Messages()) lines += line.find("system proxy:") != std::string::npos ? 1 : 0;
+  EXPECT_LE(lines, 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts or stops the proxies the download tests go through, on free loopback ports:
-# tinyproxy (HTTP, basic authentication) and microsocks (SOCKS5, user and password).
-#   proxies.sh start STATE_DIR PORTS_FILE   writes "http=PORT" and "socks=PORT" lines
+# tinyproxy (HTTP, basic authentication), a second tinyproxy open to all (the system
+# proxy of a network that asks no one to sign in) and microsocks (SOCKS5, user and
+# password).
+#   proxies.sh start STATE_DIR PORTS_FILE   writes "http=PORT", "open=PORT" and "socks=PORT" lines
 #   proxies.sh stop STATE_DIR
 # Both accept the user "tester" with the password "secret".
 set -euo pipefail
@@ -24,7 +26,7 @@ wait_listening() {
 }
 
 stop() {
-  for name in tinyproxy microsocks; do
+  for name in tinyproxy tinyproxy-open microsocks; do
     if [ -f "$state/$name.pid" ]; then
       kill "$(cat "$state/$name.pid")" 2>/dev/null || true
       rm -f "$state/$name.pid"
@@ -35,27 +37,31 @@ stop() {
 start() {
   local ports_file=${3:?ports file}
   stop
-  local http_port socks_port
+  local http_port open_port socks_port
   http_port=$(free_port)
+  open_port=$(free_port)
   socks_port=$(free_port)
-  cat >"$state/tinyproxy.conf" <<CONF
-Port $http_port
-Listen 127.0.0.1
-Timeout 60
-MaxClients 20
-Allow 127.0.0.1
-BasicAuth tester secret
-ViaProxyName "kinst-test-proxy"
-LogLevel Info
-LogFile "$state/tinyproxy.log"
-CONF
-  tinyproxy -d -c "$state/tinyproxy.conf" </dev/null >/dev/null 2>&1 &
-  echo $! >"$state/tinyproxy.pid"
+  for name in tinyproxy tinyproxy-open; do
+    {
+      [ $name = tinyproxy ] && echo "Port $http_port" || echo "Port $open_port"
+      echo "Listen 127.0.0.1"
+      echo "Timeout 60"
+      echo "MaxClients 20"
+      echo "Allow 127.0.0.1"
+      [ $name = tinyproxy ] && echo "BasicAuth tester secret"
+      echo "ViaProxyName \"kinst-test-proxy\""
+      echo "LogLevel Info"
+      echo "LogFile \"$state/$name.log\""
+    } >"$state/$name.conf"
+    tinyproxy -d -c "$state/$name.conf" </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/$name.pid"
+  done
   microsocks -i 127.0.0.1 -p "$socks_port" -u tester -P secret </dev/null >"$state/microsocks.log" 2>&1 &
   echo $! >"$state/microsocks.pid"
   wait_listening "$http_port"
+  wait_listening "$open_port"
   wait_listening "$socks_port"
-  printf 'http=%s\nsocks=%s\n' "$http_port" "$socks_port" >"$ports_file"
+  printf 'http=%s\nopen=%s\nsocks=%s\n' "$http_port" "$open_port" "$socks_port" >"$ports_file"
 }
 
 case $command in
