@@ -47,6 +47,7 @@ struct ProxyPorts {
   int http = 0;
   int open = 0;  // an HTTP proxy that asks no one to sign in
   int socks = 0;
+  int ntlm = 0;  // squid asking for an NTLM sign-in
 };
 
 ProxyPorts ReadPorts() {
@@ -56,6 +57,8 @@ ProxyPorts ReadPorts() {
   const size_t http = text.find("http="), open = text.find("open="), socks = text.find("socks=");
   if (http != std::string::npos) ports.http = std::atoi(text.c_str() + http + 5);
   if (open != std::string::npos) ports.open = std::atoi(text.c_str() + open + 5);
+  const size_t ntlm = text.find("ntlm=");
+  if (ntlm != std::string::npos) ports.ntlm = std::atoi(text.c_str() + ntlm + 5);
   if (socks != std::string::npos) ports.socks = std::atoi(text.c_str() + socks + 6);
   return ports;
 }
@@ -262,6 +265,21 @@ TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
   EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+}
+
+// A system proxy that asks for NTLM is answered through the system's security package
+// with the signed-in user's credentials: no password is stored or asked for. Wine's
+// package takes a user's cached credentials from Samba's winbind, which a test machine
+// does not run, so here the handshake is started and refused once, with libcurl's
+// sign-in failure and nothing reaching the server; on Windows the same call signs in.
+TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmIsAnsweredAsTheSignedInUser) {
+  ASSERT_NE(ports_.ntlm, 0);
+  SetConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.ntlm), "", "");
+  std::string body;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_AUTH_ERROR) << attempt;
+  }
+  EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 
 // A broken script costs one log line for the whole run, not one per transfer.

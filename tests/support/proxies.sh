@@ -2,8 +2,10 @@
 # Starts or stops the proxies the download tests go through, on free loopback ports:
 # tinyproxy (HTTP, basic authentication), a second tinyproxy open to all (the system
 # proxy of a network that asks no one to sign in) and microsocks (SOCKS5, user and
-# password).
-#   proxies.sh start STATE_DIR PORTS_FILE   writes "http=PORT", "open=PORT" and "socks=PORT" lines
+# password) and squid, which asks for an NTLM sign-in and checks the handshake (its fake
+# helper accepts any user once the three messages are right).
+#   proxies.sh start STATE_DIR PORTS_FILE   writes "http=PORT", "open=PORT", "socks=PORT"
+#                                           and "ntlm=PORT" lines
 #   proxies.sh stop STATE_DIR
 # Both accept the user "tester" with the password "secret".
 set -euo pipefail
@@ -26,7 +28,7 @@ wait_listening() {
 }
 
 stop() {
-  for name in tinyproxy tinyproxy-open microsocks; do
+  for name in tinyproxy tinyproxy-open microsocks squid; do
     if [ -f "$state/$name.pid" ]; then
       kill "$(cat "$state/$name.pid")" 2>/dev/null || true
       rm -f "$state/$name.pid"
@@ -37,7 +39,8 @@ stop() {
 start() {
   local ports_file=${3:?ports file}
   stop
-  local http_port open_port socks_port
+  local http_port open_port socks_port ntlm_port
+  ntlm_port=$(free_port)
   http_port=$(free_port)
   open_port=$(free_port)
   socks_port=$(free_port)
@@ -58,10 +61,31 @@ start() {
   done
   microsocks -i 127.0.0.1 -p "$socks_port" -u tester -P secret </dev/null >"$state/microsocks.log" 2>&1 &
   echo $! >"$state/microsocks.pid"
+  # squid drops to its own user: its folder must be open to it.
+  mkdir -p "$state/squid" && chmod 777 "$state/squid"
+  cat >"$state/squid/squid.conf" <<CONF
+http_port 127.0.0.1:$ntlm_port
+pid_filename $state/squid/squid.pid
+cache_log $state/squid/cache.log
+access_log $state/squid/access.log
+coredump_dir $state/squid
+cache deny all
+auth_param ntlm program /usr/lib/squid/ntlm_fake_auth
+auth_param ntlm children 2
+acl signed_in proxy_auth REQUIRED
+http_access allow signed_in
+http_access deny all
+visible_hostname kinst-test-proxy
+shutdown_lifetime 0 seconds
+CONF
+  squid -N -f "$state/squid/squid.conf" </dev/null >"$state/squid/out.log" 2>&1 &
+  echo $! >"$state/squid.pid"
+  wait_listening "$ntlm_port"
   wait_listening "$http_port"
   wait_listening "$open_port"
   wait_listening "$socks_port"
-  printf 'http=%s\nopen=%s\nsocks=%s\n' "$http_port" "$open_port" "$socks_port" >"$ports_file"
+  printf 'http=%s\nopen=%s\nsocks=%s\nntlm=%s\n' "$http_port" "$open_port" "$socks_port" "$ntlm_port" \
+    >"$ports_file"
 }
 
 case $command in
