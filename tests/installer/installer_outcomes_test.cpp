@@ -10,6 +10,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -668,6 +669,55 @@ TEST_F(InstallerOutcomesTest, ASilentRunNeedsNoOne) {
     EXPECT_FALSE(window_report[0].Flag("flag3"));
     EXPECT_EQ(window_report[0].Number("value"), 1u);
     EXPECT_FALSE(test::FileExists(runner.temp() + L"install_res"));
+  }
+}
+
+// Behind a proxy the user's system settings name (no setting of the installer's own): the
+// configuration, the package and the telemetry all go through it, and the run ends as on
+// an open network.
+TEST_F(InstallerOutcomesTest, BehindTheUsersSystemProxy) {
+  std::string ports;
+  ASSERT_TRUE(test::ReadWholeFile(test::BesideThisProgram(L"..\\download\\proxy_ports.txt"), &ports));
+  const size_t open = ports.find("open=");
+  ASSERT_NE(open, std::string::npos);
+  const std::string proxy = "127.0.0.1:" + std::to_string(std::atoi(ports.c_str() + open + 5));
+  // The user's connection settings: a fixed proxy (flags 1 and 2), no bypass list.
+  std::string blob;
+  for (DWORD value : {0x46ul, 1ul, 3ul, static_cast<unsigned long>(proxy.size())}) {
+    blob.append(reinterpret_cast<const char*>(&value), sizeof(DWORD));
+  }
+  blob += proxy;
+  blob.append(2 * sizeof(DWORD) + 32, '\0');  // no bypass list, no script address
+  const wchar_t kConnections[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kConnections, L"DefaultConnectionSettings", REG_BINARY, blob.data(),
+                            static_cast<DWORD>(blob.size())),
+            ERROR_SUCCESS);
+  struct Restore {
+    const wchar_t* key;
+    ~Restore() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"DefaultConnectionSettings"); }
+  } restore{kConnections};
+
+  ServeDocument(Document());
+  ServeBanner(kBannerPath);
+  test::InstallerRunner runner(folder_.path());
+  const test::InstallerRun run =
+      runner.Run(MakeInstaller(L"kinstaller.exe", L"blocks\\source0.7z"), L"", Interaction::kNone);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(Phases(), kAllPhasesPassed);
+  EXPECT_FALSE(AwaitFile(PackageFile(runner, L"setup.exe.cmdline")).empty());
+
+  auto via_proxy = [](const test::HttpRequest& request) {
+    return request.Header("Via").find("kinst-test-proxy") != std::string::npos;
+  };
+  for (const char* path : {kDocumentPath, kPackagePath, "/c/"}) {
+    bool any_get_or_post = false;
+    for (const auto& request : server_.RequestsFor(path)) {
+      if (request.method == "HEAD") continue;  // the length probe goes without a proxy
+      any_get_or_post = true;
+      EXPECT_TRUE(via_proxy(request)) << path << " " << request.method;
+    }
+    EXPECT_TRUE(any_get_or_post) << path;
   }
 }
 
