@@ -467,10 +467,11 @@ TEST_F(MainWindowTest, StartsTheSetupWithTheChosenPathWhileTheAnimationStopsAt99
   ModalDriver driver({Reached(*window, "loading"), Act([&] {
                         Window& w = *window;
                         shown = w.hwnd();
-                        for (int run = 0; run < 6; ++run) {
+                        // Runs from other seeds, so that some land on 100 exactly.
+                        for (int run = 0; run < 16; ++run) {
                           SCOPED_TRACE(run);
                           if (run > 0) {
-                            ::Sleep(20);  // another seed
+                            ::Sleep(20);  // the tick count seeds the animation
                             ::SendMessageW(w.hwnd(), Window::kMsgLoading, 0, 0);
                             EXPECT_EQ(w.progress(), 20);
                           }
@@ -721,6 +722,10 @@ TEST_F(MainWindowTest, EveryWayOutEndsAsItShouldAndIsReported) {
         EXPECT_TRUE(AwaitFailedDownloadPhases(failed_downloads_before + 1, 5000));
       }
       ::SetEvent(download_gate_.get());
+      // The worker ends by itself within the window's wait; it is not ended by force.
+      const DWORD destroying = ::GetTickCount();
+      window.reset();
+      EXPECT_LT(::GetTickCount() - destroying, Window::kWorkerWaitMs);
     }
     const auto reports = AwaitReports(5010, reports_before + 1);
     ASSERT_EQ(reports.size(), reports_before + 1);
