@@ -225,6 +225,18 @@ Step ClickConfirmation(Window& window, int id, DWORD* clicked_at = nullptr) {
 constexpr int kConfirm = 108;
 constexpr int kDecline = 110;
 
+// After a close that must end the window at once: it never gets its turn unless a
+// confirmation came up, which it then fails and answers so that the window ends.
+Step NoConfirmation(Window& window) {
+  return [&window] {
+    HWND box = test::SettledModalHost(window.hwnd());
+    if (box == nullptr) return false;
+    ADD_FAILURE() << "closing asked for a confirmation";
+    test::NotifyClick(box, kConfirm);
+    return true;
+  };
+}
+
 CVwWindow* Element(Window& window, int id) {
   CVwWindow* element = window.FindElement(id);
   EXPECT_NE(element, nullptr) << id;
@@ -498,8 +510,8 @@ TEST_F(MainWindowTest, StartsTheSetupWithTheChosenPathWhileTheAnimationStopsAt99
                         EXPECT_EQ(w.tray().tip(), L"正在安装，已完成：99%");
                         EXPECT_EQ(w.tray().stage(), KMainTray::kInstalling);
                         EXPECT_TRUE(Visible(w, 200));
-                        ::SetEvent(launch_gate_.get());
-                      })});
+                      }),
+                      Act([&] { ::SetEvent(launch_gate_.get()); })});
   EXPECT_EQ(window->Show(), Window::kEndByWorker);
   EXPECT_TRUE(driver.finished());
   EXPECT_TRUE(window->loading_started());
@@ -627,22 +639,23 @@ TEST_F(MainWindowTest, EveryWayOutEndsAsItShouldAndIsReported) {
     int end_code;
     LONG cancel;
     bool ends_at_once;  // within a second of the user's last action
+    bool unasked;       // the user's close ends it without a confirmation
     Flags report;
   };
   const Case kCases[] = {
       {"the worker ends it after the finished page when the condition does not hold", false, 2, true,
        Package::kServe, "condition=\"2\"", [](Window& w, DWORD*) { return std::vector<Step>{Watch(w, "finished")}; }, Window::kEndByWorker,
-       0, false, {false, false, true, false, 0}},
+       0, false, false, {false, false, true, false, 0}},
       {"a silent run is ended by the worker and never counts as started", true, 0, true, Package::kServe,
        "condition=\"2\"", [](Window& w, DWORD*) { return std::vector<Step>{Watch(w, "finished")}; }, Window::kEndByWorker, 0, false,
-       {false, false, false, false, 0}},
+       false, {false, false, false, false, 0}},
       {"a close confirmed during the download", false, 1, true, Package::kHold, "",
        [](Window& w, DWORD* closed) {
          return std::vector<Step>{Reached(w, "installing"),
                                   Act([&w] { ::PostMessageW(w.hwnd(), WM_CLOSE, 0, 0); }),
                                   ClickConfirmation(w, kConfirm, closed)};
        },
-       Window::kEndClosed, 1, true, {true, false, true, false, 0}},
+       Window::kEndClosed, 1, true, false, {true, false, true, false, 0}},
       {"declined, hidden to the tray, restored, then closed on the failure page", false, 0, true, Package::kHold, "",
        [](Window& w, DWORD* closed) {
          return std::vector<Step>{
@@ -668,25 +681,29 @@ TEST_F(MainWindowTest, EveryWayOutEndsAsItShouldAndIsReported) {
                ::PostMessageW(w.hwnd(), WM_CLOSE, 0, 0);
              })};
        },
-       Window::kEndClosed, 0, true, {false, true, true, true, 1}},
-      {"the system close on the finished page", false, 0, true, Package::kHold, "",
+       Window::kEndClosed, 0, true, true, {false, true, true, true, 1}},
+      {"hidden to the tray, then the system close on the finished page", false, 0, true, Package::kHold, "",
        [](Window& w, DWORD* closed) {
-         return std::vector<Step>{Reached(w, "installing"),
+         return std::vector<Step>{Reached(w, "installing"), Click(w, 2),
                                   Act([&w] { ::PostMessageW(w.hwnd(), Window::kMsgFinished, 0, 0); }),
-                                  Reached(w, "finished"), Act([&w, closed] {
+                                  Watch(w, "finished"), Act([&w, closed] {
+                                    EXPECT_FALSE(::IsWindowVisible(w.hwnd()));
                                     *closed = ::GetTickCount();
                                     ::PostMessageW(w.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
                                   })};
        },
-       Window::kEndClosed, 0, true, {false, false, true, false, 0}},
-      {"the close button on the failure page of a failed start", false, 0, false, Package::kServe, "",
+       Window::kEndClosed, 0, true, true, {false, true, true, false, 0}},
+      {"a tray click on the shown window, then the close button on the failure page of a failed start", false,
+       0, false, Package::kServe, "",
        [](Window& w, DWORD* closed) {
-         return std::vector<Step>{Reached(w, "failed 0"), Act([&w, closed] {
-                                    *closed = ::GetTickCount();
-                                    test::ClickElement(w, w.hwnd(), 1);
-                                  })};
+         return std::vector<Step>{
+             Reached(w, "failed 0"), Act([&w, closed] {
+               ::SendMessageW(w.hwnd(), KMainTray::kCallbackMessage, KMainTray::kIconId, WM_LBUTTONDOWN);
+               *closed = ::GetTickCount();
+               test::ClickElement(w, w.hwnd(), 1);
+             })};
        },
-       Window::kEndClosed, 0, true, {false, false, true, false, 0}},
+       Window::kEndClosed, 0, true, true, {false, false, true, true, 0}},
   };
 
   for (const Case& c : kCases) {
@@ -704,13 +721,16 @@ TEST_F(MainWindowTest, EveryWayOutEndsAsItShouldAndIsReported) {
     {
       auto window = NewWindow();
       DWORD closed_at = 0;
-      ModalDriver driver(c.script(*window, &closed_at));
+      std::vector<Step> script = c.script(*window, &closed_at);
+      const size_t scripted = script.size();
+      if (c.unasked) script.push_back(NoConfirmation(*window));
+      ModalDriver driver(std::move(script));
       EXPECT_EQ(window->Show(), c.end_code) << Stages(*window);
       const DWORD ended_at = ::GetTickCount();
       EXPECT_FALSE(ModalDriver::TakeQuit()) << "the script timed out";
       // The worker may end the window before a script's step had its turn.
       if (c.end_code != Window::kEndByWorker) {
-        EXPECT_TRUE(driver.finished());
+        EXPECT_EQ(driver.steps_done(), scripted);
       }
       EXPECT_EQ(window->cancel_count(), c.cancel);
       if (c.ends_at_once) {
