@@ -343,7 +343,8 @@ BOOL KDetectorMainDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wparam, L
       ApplyLargeLayout();
       return TRUE;
     case kMsgFirstShown:
-      NoteStage("installing");
+      // A start that failed before the first showing already noted its failure page.
+      if (PageVisible(kInstallPage)) NoteStage("installing");
       return TRUE;
     case WM_CLOSE:
       OnClose();

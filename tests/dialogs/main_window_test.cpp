@@ -584,8 +584,9 @@ TEST_F(MainWindowTest, EachFailurePageBySourceWithItsTextsTipAndButton) {
       auto window = NewWindow();
       Window& w = *window;
       const std::string failed = "failed " + std::to_string(c.index);
-      std::vector<Step> steps{Reached(w, "installing")};
+      std::vector<Step> steps;
       if (c.cause == Cause::kNoRoom) {
+        steps.push_back(Reached(w, "installing"));
         steps.push_back(Act([&w] { ::PostMessageW(w.hwnd(), Window::kMsgInitFailed, kMainNoRoomForPackage, 0); }));
       }
       steps.push_back(Reached(w, failed.c_str()));
@@ -612,7 +613,11 @@ TEST_F(MainWindowTest, EachFailurePageBySourceWithItsTextsTipAndButton) {
       EXPECT_EQ(w.Show(), Window::kEndClosed) << Stages(w);
       EXPECT_FALSE(ModalDriver::TakeQuit()) << "the script timed out";
       EXPECT_TRUE(driver.finished());
-      EXPECT_TRUE(HasStage(w, failed)) << Stages(w);
+      EXPECT_EQ(w.stages().back(), failed) << Stages(w);
+      // The install never showed its page when the reboot was pending.
+      if (c.cause == Cause::kRebootValue) {
+        EXPECT_EQ(w.stages(), std::vector<std::string>{failed});
+      }
       // The downloader page offers only "退出安装", which opens nothing.
       EXPECT_EQ(opened_, source == 2 ? std::vector<std::wstring>{} : c.opened);
       EXPECT_EQ(w.install_failed(), c.cause == Cause::kPackageMissing);
