@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,7 +37,6 @@
 #include "tools/sign/transport_signer.h"
 #include "ui/controls/vw_image_wnd.h"
 #include "ui/controls/vw_progress.h"
-#include "ui/vw_modal_host.h"
 
 namespace kbase {
 namespace {
@@ -421,7 +420,7 @@ class MainWindowTest : public ::testing::Test {
     return window;
   }
 
-  // Table blocks of one table, in the order received.
+  // The reports of one table, in the order received.
   std::vector<KDirectVestat::DecodedMessage> Reports(uint16_t table) const {
     std::vector<KDirectVestat::DecodedMessage> reports;
     for (auto& message : telemetry_.Messages()) {
