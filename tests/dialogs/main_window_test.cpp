@@ -351,6 +351,9 @@ class MainWindowTest : public ::testing::Test {
         response.status = 404;
       } else {
         response.body = package_;
+        // Slow enough for the window to show a few reports of the download.
+        response.chunk = 8 * 1024;
+        response.chunk_delay_ms = 60;
       }
       return response;
     });
@@ -475,7 +478,14 @@ TEST_F(MainWindowTest, StartsTheSetupWithTheChosenPathWhileTheAnimationStopsAt99
   ::ResetEvent(launch_gate_.get());
   auto window = NewWindow();
   HWND shown = nullptr;
-  ModalDriver driver({Reached(*window, "loading"), Act([&] {
+  std::vector<int> download_bar;  // the bar while the download reported
+  ModalDriver driver({[&] {
+                        Window& w = *window;
+                        if (HasStage(w, "loading")) return true;
+                        if (w.tray().stage() == KMainTray::kDownloading) download_bar.push_back(BarValue(w));
+                        return false;
+                      },
+                      Reached(*window, "loading"), Act([&] {
                         Window& w = *window;
                         shown = w.hwnd();
                         // Runs from other seeds, so that some land on 100 exactly.
@@ -514,6 +524,10 @@ TEST_F(MainWindowTest, StartsTheSetupWithTheChosenPathWhileTheAnimationStopsAt99
   EXPECT_EQ(window->Show(), Window::kEndByWorker);
   EXPECT_TRUE(driver.finished());
   EXPECT_TRUE(window->loading_started());
+  // The download fills the first fifth of the bar.
+  ASSERT_FALSE(download_bar.empty());
+  EXPECT_LE(*std::max_element(download_bar.begin(), download_bar.end()), 20);
+  EXPECT_GT(download_bar.back(), 0);
   EXPECT_EQ(window->chosen_path(), DefaultInstallPath());
   wchar_t handle[32];
   std::swprintf(handle, 32, L"&hwnd=%x&", static_cast<unsigned>(reinterpret_cast<uintptr_t>(shown)));
