@@ -369,8 +369,8 @@ BOOL KDetectorMainDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wparam, L
       ApplyLargeLayout();
       return TRUE;
     case kMsgFirstShown:
-      // A window kept from starting (a reboot is pending) was never installing.
-      if (install_begun_) NoteStage("installing");
+      // A window kept from starting (a reboot is pending) shows its failure page instead.
+      if (PageVisible(kInstallPage)) NoteStage("installing");
       return TRUE;
     case WM_CLOSE:
       OnClose();

@@ -27,6 +27,8 @@ class ModalDriver {
 
   // All steps ran.
   bool finished() const { return next_ >= steps_.size(); }
+  // Steps that have run to their end, in order.
+  size_t steps_done() const { return next_; }
   // Removes the WM_QUIT a timed-out script left; true when there was one.
   static bool TakeQuit();
 
