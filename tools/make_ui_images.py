@@ -349,8 +349,10 @@ RECIPES = {
     "mainbg_banner3": (458, 224, 1, banner(458, 224, hex_colour("F29B38"), hex_colour("D9771E"), "TOVEL 3")),
     "mainbg_new": (602, 402, 1, banner(602, 402, hex_colour("2F91D7"), hex_colour("226AC0"), "TOVEL", 105)),
     "mainbg_error": (458, 224, 1, banner(458, 224, hex_colour("9AA5B1"), hex_colour("6B7785"), "ERROR")),
-    "mainbg_error_new": (602, 402, 1, banner(602, 402, hex_colour("9AA5B1"), hex_colour("6B7785"), "ERROR", 105)),
-    "downloader_error": (602, 402, 1, banner(602, 402, hex_colour("C0645A"), hex_colour("99443C"), "ERROR", 105)),
+    # The large failure pages put their text at y 203 and their button at y 292: both
+    # sit on the white part.
+    "mainbg_error_new": (602, 402, 1, banner(602, 402, hex_colour("9AA5B1"), hex_colour("6B7785"), "ERROR", 212)),
+    "downloader_error": (602, 402, 1, banner(602, 402, hex_colour("C0645A"), hex_colour("99443C"), "ERROR", 212)),
     "downloader_progressbar": (602, 402, 1, banner(602, 402, hex_colour("2F91D7"), hex_colour("1A4F8F"), "DOWNLOAD")),
     "circle_blue_question": (48, 48, 1, circle_icon(BLUE, "?")),
     "circle_blue_tick": (48, 48, 1, circle_icon(BLUE, "tick")),

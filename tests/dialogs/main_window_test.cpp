@@ -57,10 +57,10 @@ class PostSink {
       : window_(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
   ~PostSink() { ::DestroyWindow(window_); }
   HWND window() const { return window_; }
-  std::vector<std::pair<WPARAM, LPARAM>> Take() {
+  std::vector<std::pair<WPARAM, LPARAM>> Take(UINT kind = Window::kMsgProgress) {
     std::vector<std::pair<WPARAM, LPARAM>> posts;
     MSG message;
-    while (::PeekMessageW(&message, window_, Window::kMsgProgress, Window::kMsgProgress, PM_REMOVE)) {
+    while (::PeekMessageW(&message, window_, kind, kind, PM_REMOVE)) {
       posts.emplace_back(message.wParam, message.lParam);
     }
     return posts;
@@ -121,6 +121,47 @@ TEST(DownloadProgressReceiverTest, PostsTheShareOfTheBarAtMostEvery80MsAndAborts
       EXPECT_EQ(receiver.OnProgress(kTotal, call.fraction, 0), c.result) << call.at;
     }
     EXPECT_EQ(sink.Take(), c.posts);
+  }
+}
+
+// A reply of unknown length: the bytes so far and the speed, no share of the bar, at the
+// same pace and with the same abort.
+TEST(DownloadProgressReceiverTest, BytesOfAReplyOfUnknownLength) {
+  struct Call {
+    DWORD at;
+    int64_t received;
+  };
+  const struct {
+    const char* name;
+    LONG cancel;
+    bool muted;
+    UINT received_message;
+    std::vector<Call> calls;
+    int result;
+    Posts posts;
+  } kCases[] = {
+      {"bytes and bytes per ms", 0, false, Window::kMsgReceived, {{1000, 300000}}, 0, {{300000, 300}}},
+      {"at most every 80 ms, only when more arrived", 0, false, Window::kMsgReceived,
+       {{1000, 100000}, {1050, 200000}, {1100, 200000}, {1200, 200000}, {1300, 300000}}, 0,
+       {{100000, 100}, {200000, 1000}, {300000, 500}}},
+      {"a confirmed close aborts", 1, false, Window::kMsgReceived, {{1000, 100000}}, static_cast<int>(E_FAIL), {}},
+      {"muted", 0, true, Window::kMsgReceived, {{1000, 100000}}, 0, {}},
+      {"a receiver without the message posts nothing", 0, false, 0, {{1000, 100000}}, 0, {}},
+  };
+  PostSink sink;
+  ASSERT_NE(sink.window(), nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    volatile LONG cancel = c.cancel;
+    const bool muted = c.muted;
+    KDowloadCallback receiver(sink.window(), Window::kMsgProgress, &cancel, &muted, 0, c.received_message);
+    receiver.set_clock(&TestClock);
+    for (const Call& call : c.calls) {
+      g_now = call.at;
+      EXPECT_EQ(receiver.OnBytesReceived(call.received), c.result) << call.at;
+    }
+    EXPECT_EQ(sink.Take(Window::kMsgReceived), c.posts);
+    EXPECT_TRUE(sink.Take().empty());
   }
 }
 
@@ -855,6 +896,15 @@ TEST_F(MainWindowTest, LayoutBySourceRightAfterTheFirstShowingAndTheFinishedPage
              EXPECT_EQ(Rect(w, 201), (std::array<int, 4>{20, height - 90 + 51, width - 20, height - 90 + 63}));
              EXPECT_EQ(Rect(w, 206), (std::array<int, 4>{20, height - 90 + 73, width - 20, height - 90 + 76}));
            }
+           // A download of unknown length: the amount and the speed, and a bar that moves
+           // within the download's share without reaching its end.
+           ::SendMessageW(w.hwnd(), Window::kMsgReceived, 7 * 512 * 1024, 1500);
+           EXPECT_EQ(Text(w, 201), L"正在下载，已下载 3.5 MB，1.4 MB/s");
+           EXPECT_EQ(BarValue(w), c.source == 2 ? 30 : 6);
+           ::SendMessageW(w.hwnd(), Window::kMsgReceived, 512 * 1024 * 1024, 1500);
+           EXPECT_EQ(BarValue(w), c.source == 2 ? 98 : 19);
+           ::SendMessageW(w.hwnd(), Window::kMsgReceived, 300 * 1024, 20);
+           EXPECT_EQ(Text(w, 201), L"正在下载，已下载 300 KB，20 KB/s");
            // A download report as the receiver posts it.
            ::SendMessageW(w.hwnd(), Window::kMsgProgress, 12, 0);
            EXPECT_EQ(Text(w, 201), L"正在安装，已完成 12%");
