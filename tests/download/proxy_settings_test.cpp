@@ -282,6 +282,21 @@ TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmIsAnsweredAsTheSignedInUser) {
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 
+// A proxy that takes the request and hangs up ends the transfer with libcurl's code for
+// an empty reply, once, without a hang.
+TEST_F(ProxySettingsTest, ASystemProxyThatHangsUp) {
+  test::HttpTestServer proxy;
+  ASSERT_TRUE(proxy.Start());
+  test::HttpResponse hang_up;
+  hang_up.hang_up = true;
+  proxy.Serve("/doc", hang_up);
+  SetConnectionSettings(3, proxy.Host(), "", "");
+  std::string body;
+  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_GOT_NOTHING);
+  EXPECT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_TRUE(server_.RequestsFor("/doc").empty());
+}
+
 // A broken script costs one log line for the whole run, not one per transfer.
 TEST_F(ProxySettingsTest, ABrokenScriptIsLoggedOnce) {
   test::LogCapture log;

@@ -212,8 +212,8 @@ HttpResponse HttpTestServer::Lookup(const HttpRequest& request) {
 
 void HttpTestServer::ServeConnection(SOCKET client) {
   HttpRequest request;
-  if (ReadRequest(client, &request)) {
-    const HttpResponse response = Lookup(request);
+  HttpResponse response;
+  if (ReadRequest(client, &request) && !(response = Lookup(request)).hang_up) {
     int status = response.status;
     size_t from = 0;
     const std::string range = request.Header("Range");

@@ -45,6 +45,7 @@ struct HttpResponse {
   size_t stall_after = kNever;  // after this many body bytes, pause stall_ms once
   DWORD stall_ms = 0;
   size_t drop_after = kNever;  // after this many body bytes, close the connection
+  bool hang_up = false;        // read the request and close without any reply
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
