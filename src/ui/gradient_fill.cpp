@@ -1,6 +1,7 @@
 #include "ui/gradient_fill.h"
 
 #include "common/win/scoped_module.h"
+#include "ui/argb_section.h"
 #include "ui/gdi_alpha.h"
 #include "ui/gdi_owner.h"
 
@@ -38,6 +39,9 @@ bool FillGradient(HDC dc, const RECT& rect, VwColour from, VwColour to, bool ver
 }
 
 void FillSolid(HDC dc, const RECT& rect, VwColour colour) {
+  // On a back buffer the pixels are written directly: the guard's two passes over the
+  // area cost many times the fill itself.
+  if (FillOpaqueOnSection(dc, rect, colour & 0xFFFFFF)) return;
   ScopedBrush brush(::CreateSolidBrush(colour & 0xFFFFFF));
   if (!brush.valid()) return;
   GdiAlphaGuard opaque(dc, rect);

@@ -8,12 +8,14 @@ void CVwBitmap::Reset() {
   bitmap_.Reset();
   width_ = height_ = 0;
   bits_ = nullptr;
+  opaque_ = false;
 }
 
 void CVwBitmap::Clear() {
   if (bits_ == nullptr) return;
   ::GdiFlush();
   std::fill(bits_, bits_ + static_cast<size_t>(width_) * height_, 0u);
+  opaque_ = false;
 }
 
 uint32_t CVwBitmap::at(int x, int y) const {
@@ -48,6 +50,7 @@ bool CVwBitmap::Create(int width, int height) {
 
 bool CVwBitmap::DrawImage(Gdiplus::GpImage* source, const RECT& dst, const RECT& src, int interpolation) {
   if (!valid() || source == nullptr || !EnsureGdiplus()) return false;
+  opaque_ = false;  // a part may now show through
   ::GdiFlush();
   // A GDI+ bitmap over the DIB's own pixels, so GDI+ writes premultiplied pixels in place.
   Gdiplus::GpBitmap* target = nullptr;
@@ -75,7 +78,12 @@ bool CVwBitmap::DrawImage(Gdiplus::GpImage* source, const RECT& dst, const RECT&
 bool CVwBitmap::FromImage(Gdiplus::GpImage* source, int width, int height, int interpolation) {
   const SIZE size = ImageSize(source);
   if (size.cx <= 0 || size.cy <= 0 || !Create(width, height)) return false;
-  return DrawImage(source, RECT{0, 0, width, height}, RECT{0, 0, size.cx, size.cy}, interpolation);
+  if (!DrawImage(source, RECT{0, 0, width, height}, RECT{0, 0, size.cx, size.cy}, interpolation)) return false;
+  ::GdiFlush();
+  const uint32_t* begin = bits_;
+  const uint32_t* end = begin + static_cast<size_t>(width_) * height_;
+  opaque_ = std::all_of(begin, end, [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+  return true;
 }
 
 bool CVwBitmap::MakeGrayFrom(const CVwBitmap& source) {
@@ -88,6 +96,7 @@ bool CVwBitmap::MakeGrayFrom(const CVwBitmap& source) {
     const uint32_t grey = (r * 30 + g * 59 + b * 11) / 100;
     bits_[i] = (pixel & 0xFF000000u) | (grey << 16) | (grey << 8) | grey;
   }
+  opaque_ = source.opaque_;
   return true;
 }
 
@@ -100,6 +109,11 @@ bool CVwBitmap::AlphaBlendTo(HDC dc, const RECT& dst, const RECT& src, int alpha
   ScopedMemoryDc memory(dc);
   if (memory.get() == nullptr) return false;
   ScopedSelectObject select(memory.get(), bitmap_.get());
+  const LONG width = clipped.right - clipped.left;
+  const LONG height = clipped.bottom - clipped.top;
+  if (opaque_ && alpha >= 255 && dst.right - dst.left == width && dst.bottom - dst.top == height) {
+    return ::BitBlt(dc, dst.left, dst.top, width, height, memory.get(), clipped.left, clipped.top, SRCCOPY) != FALSE;
+  }
   BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), AC_SRC_ALPHA};
   return ::AlphaBlend(dc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, memory.get(), clipped.left,
                       clipped.top, clipped.right - clipped.left, clipped.bottom - clipped.top, blend) != FALSE;

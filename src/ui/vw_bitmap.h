@@ -25,14 +25,16 @@ class CVwBitmap {
   // Draws `source` (its rectangle src) into the rectangle dst of this bitmap with the
   // given GDI+ interpolation mode, replacing what was there.
   bool DrawImage(Gdiplus::GpImage* source, const RECT& dst, const RECT& src, int interpolation);
-  // The whole image at the bitmap's size.
+  // The whole image at the bitmap's size. Such a bitmap is a picture: its pixels are not
+  // drawn into afterwards, so whether it is fully opaque is found here once.
   bool FromImage(Gdiplus::GpImage* source, int width, int height, int interpolation);
   // A grey copy: each channel becomes (r*30 + g*59 + b*11) / 100, alpha kept.
   bool MakeGrayFrom(const CVwBitmap& source);
 
   // AlphaBlend of a source rectangle into a destination rectangle with per-pixel alpha
   // and a constant alpha; the source is clipped to the bitmap, nothing is drawn when the
-  // clipped source or the destination is empty.
+  // clipped source or the destination is empty. An opaque picture drawn unscaled at full
+  // alpha is copied instead, which gives the same pixels at a fraction of the cost.
   bool AlphaBlendTo(HDC dc, const RECT& dst, const RECT& src, int alpha) const;
 
   bool valid() const { return bitmap_.valid(); }
@@ -48,6 +50,7 @@ class CVwBitmap {
   int width_ = 0;
   int height_ = 0;
   uint32_t* bits_ = nullptr;
+  bool opaque_ = false;  // a picture with alpha 255 everywhere
 };
 
 // A memory device context with a bitmap selected for the life of the object.

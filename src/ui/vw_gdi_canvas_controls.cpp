@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/argb_section.h"
 #include "ui/controls/vw_memory_images.h"
 #include "ui/gdi_alpha.h"
 #include "ui/gdi_owner.h"
@@ -103,57 +104,6 @@ ScopedGpAttributes AlphaAttributes(float factor) {
   gp::GdipSetImageAttributesColorMatrix(raw, Gdiplus::ColorAdjustTypeDefault, TRUE, &matrix, nullptr,
                                         Gdiplus::ColorMatrixFlagsDefault);
   return attributes;
-}
-
-// Whether the rows of a 32-bit section run bottom-up: the sign of the header's height is
-// not reported alike everywhere, so one pixel is written through GDI and looked for.
-bool IsBottomUp(HDC dc, BYTE* bits, int stride, int height) {
-  auto* first = reinterpret_cast<uint32_t*>(bits);
-  auto* last = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(stride) * (height - 1));
-  const uint32_t saved_first = *first;
-  const uint32_t saved_last = *last;
-  POINT origin{};
-  ::GetViewportOrgEx(dc, &origin);
-  const COLORREF probe = (saved_first & 0xFFFFFF) == 0x030201 ? RGB(4, 5, 6) : RGB(1, 2, 3);
-  ::SetPixelV(dc, -origin.x, -origin.y, probe);
-  ::GdiFlush();
-  const uint32_t written =
-      (static_cast<uint32_t>(GetRValue(probe)) << 16) | (GetGValue(probe) << 8) | GetBValue(probe);
-  const bool bottom_up = (*first & 0xFFFFFF) != written;
-  *first = saved_first;
-  *last = saved_last;
-  return bottom_up;
-}
-
-// The DC's 32-bit DIB section as GDI+ wraps it: the row that holds the image's top, the
-// step to the next row down, and the size.
-struct ArgbSection {
-  BYTE* top_row = nullptr;
-  ptrdiff_t row_step = 0;
-  int width = 0;
-  int height = 0;
-};
-
-// False when the DC holds no 32-bit DIB section.
-bool DescribeArgbSection(HDC dc, ArgbSection* section) {
-  ::GdiFlush();
-  DIBSECTION dib{};
-  HGDIOBJ selected = ::GetCurrentObject(dc, OBJ_BITMAP);
-  if (selected == nullptr || ::GetObjectW(selected, sizeof dib, &dib) != sizeof dib ||
-      dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmBits == nullptr) {
-    return false;
-  }
-  const int stride = dib.dsBm.bmWidthBytes;
-  section->width = dib.dsBm.bmWidth;
-  section->height = dib.dsBm.bmHeight;
-  section->top_row = static_cast<BYTE*>(dib.dsBm.bmBits);
-  section->row_step = stride;
-  // A bottom-up section starts with its last row.
-  if (IsBottomUp(dc, section->top_row, stride, section->height)) {
-    section->top_row += static_cast<ptrdiff_t>(stride) * (section->height - 1);
-    section->row_step = -static_cast<ptrdiff_t>(stride);
-  }
-  return true;
 }
 
 // GDI+ drawing straight on the pixels of the DC's 32-bit DIB section (premultiplied), so
