@@ -57,8 +57,9 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-// Waits for a file the started package writes.
-std::string AwaitFile(const std::wstring& path, int tries = 100) {
+// Waits for a file the started package writes: a new Wine process on a busy machine may
+// take seconds to start, and the wait ends as soon as the file is there.
+std::string AwaitFile(const std::wstring& path, int tries = 600) {
   std::string text;
   for (int i = 0; i < tries && !test::ReadWholeFile(path, &text); ++i) Sleep(50);
   return text;
@@ -482,7 +483,7 @@ TEST_F(InstallerOutcomesTest, ABlockWithoutInstallConfig) {
     EXPECT_EQ(Gets(c.banner), 1u);
     EXPECT_EQ(Gets("/aldconfig/area.dat"), 0u);
     EXPECT_EQ(run.first_picture.cx, 458);
-    EXPECT_EQ(!AwaitFile(PackageFile(runner, L"setup.exe.cmdline"), c.package_started ? 100 : 1).empty(),
+    EXPECT_EQ(!AwaitFile(PackageFile(runner, L"setup.exe.cmdline"), c.package_started ? 600 : 1).empty(),
               c.package_started);
     EXPECT_FALSE(test::FileExists(runner.temp() + L"install_res"));
   }
