@@ -228,6 +228,10 @@ TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
       {"no answer from the script: the fixed proxy", 7, proxy, "", "http://" + server_.Host() + "/missing.pac",
        "/doc", true},
       {"direct", 1, "", "", "", "/doc", false},
+      // Discovery (DNS only under Wine) finds no script on a closed network: the fixed
+      // proxy, else direct.
+      {"discovery finds nothing", 9, "", "", "", "/doc", false},
+      {"discovery finds nothing: the fixed proxy", 11, proxy, "", "", "/doc", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
