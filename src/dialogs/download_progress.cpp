@@ -26,8 +26,7 @@ int KDowloadCallback::OnProgress(int total_length, double fraction, int) {
   if (elapsed > kMinIntervalMs && fraction > last_fraction_) {
     const double bytes = (fraction - last_fraction_) * total_length;
     last_speed_ = static_cast<LPARAM>(bytes / elapsed);
-    const int share = source_ == 2 ? kDownloaderShare : kDownloadShare;
-    Post(static_cast<WPARAM>(fraction * share), last_speed_);
+    Post(static_cast<WPARAM>(fraction * ShareOf(source_)), last_speed_);
     last_fraction_ = fraction;
     last_time_ = now;
   }

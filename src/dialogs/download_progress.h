@@ -18,6 +18,7 @@ class KDowloadCallback : public IDownloadCallback {
   // The share of the bar a download fills, in percent, by the window's source.
   static constexpr int kDownloadShare = 20;
   static constexpr int kDownloaderShare = 100;
+  static constexpr int ShareOf(int32_t source) { return source == 2 ? kDownloaderShare : kDownloadShare; }
 
   // `cancel` is the window's cancel counter (read only here); `muted`, when given, says
   // whether the run controller has muted progress; `source` is the window's copy.

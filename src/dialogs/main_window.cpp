@@ -441,18 +441,18 @@ void KDetectorMainDlg::OnBytesReceived(uint64_t received, LPARAM speed) {
   std::swprintf(line, sizeof line / sizeof line[0], kReceivedFormat, Amount(bytes).c_str(),
                 Amount(static_cast<double>(speed) * 1000.0).c_str());
   SetElementText(kProgressText, line);
-  const int share = source_ == 2 ? KDowloadCallback::kDownloaderShare : KDowloadCallback::kDownloadShare;
-  const int value = static_cast<int>(share * bytes / (bytes + kReceivedHalfShareBytes));
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  SetElementAttribute(kProgressBar, "value", text);
+  SetBarValue(static_cast<int>(KDowloadCallback::ShareOf(source_) * bytes / (bytes + kReceivedHalfShareBytes)));
+}
+
+void KDetectorMainDlg::SetBarValue(int percent) {
+  char value[16];
+  std::snprintf(value, sizeof value, "%d", percent);
+  SetElementAttribute(kProgressBar, "value", value);
 }
 
 void KDetectorMainDlg::ShowProgress(int percent, int tray_status) {
   SetElementText(kProgressText, Format(kProgressFormat, percent));
-  char value[16];
-  std::snprintf(value, sizeof value, "%d", percent);
-  SetElementAttribute(kProgressBar, "value", value);
+  SetBarValue(percent);
   tray_.SetStatus(tray_status, percent, source_ == 2);
 }
 

@@ -121,6 +121,7 @@ class KDetectorMainDlg : public CVwDialogViewEx {
   void StartAnimation();
   void StepAnimation();
   void ShowProgress(int percent, int tray_status);
+  void SetBarValue(int percent);
   void ShowFinished();
   void ShowFailure(int index);
   void ApplyLargeLayout();

@@ -52,16 +52,23 @@ class RegistryReader {
   ScopedKey key_;
 };
 
+// The proxy's type (none for the library's default), port and host.
+CURLcode SetProxyAddress(CURL* curl, ProxyMode mode, const std::wstring& host, long port) {
+  CURLcode code = CURLE_OK;
+  if (mode == kProxyHttp) code = curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
+  if (mode == kProxySocks5) code = curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_SOCKS5);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYPORT, port);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXY, ToAnsi(host).c_str());
+  return code;
+}
+
 // The system proxy when the installer has no setting of its own. A proxy that asks for
 // credentials gets the signed-in user's through the system's security package; libcurl
 // picks NTLM or Negotiate from the proxy's challenge.
 int SetupSystemProxy(CURL* curl, const std::string& url) {
   const SystemProxy proxy = SystemProxyFor(FromAnsi(url));
-  if (!proxy.use) return CURLE_OK;
-  CURLcode code = curl_easy_setopt(curl, CURLOPT_PROXYTYPE,
-                                   proxy.mode == kProxySocks5 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYPORT, proxy.port);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXY, ToAnsi(proxy.host).c_str());
+  if (!proxy.use()) return CURLE_OK;
+  CURLcode code = SetProxyAddress(curl, proxy.mode, proxy.host, proxy.port);
   if (code == CURLE_OK && proxy.mode != kProxySocks5) {
     code = curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_NTLM | CURLAUTH_NEGOTIATE);
     // An empty name and password: the current user's own credentials.
@@ -93,11 +100,7 @@ int SetupProxy(CURL* curl, const std::string& url) {
   SplitProxyHostPort(text, &host, &port);
   if (host.empty()) return 0;
 
-  CURLcode code = CURLE_OK;
-  if (mode == kProxyHttp) code = curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
-  if (mode == kProxySocks5) code = curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_SOCKS5);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYPORT, port);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXY, ToAnsi(host).c_str());
+  CURLcode code = SetProxyAddress(curl, mode, host, port);
   if (code != CURLE_OK) return code;
 
   if (installer.Dword(L"Proxy Authorization", 0) != 0) {

@@ -60,7 +60,6 @@ SystemProxy FromProxyText(const std::wstring& text) {
   std::wstring rest;
   ParseSystemProxyServer(text, &proxy.mode, &rest);
   SplitProxyHostPort(rest, &proxy.host, &proxy.port);
-  proxy.use = !proxy.host.empty();
   return proxy;
 }
 

@@ -9,10 +9,11 @@
 namespace kbase {
 
 struct SystemProxy {
-  bool use = false;  // false: connect directly
   ProxyMode mode = kProxyHttp;
-  std::wstring host;
+  std::wstring host;  // empty: connect directly
   long port = 80;
+
+  bool use() const { return !host.empty(); }
 };
 
 SystemProxy SystemProxyFor(const std::wstring& url);

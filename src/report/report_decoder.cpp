@@ -154,6 +154,11 @@ std::string Escaped(const std::string& bytes) {
   return out;
 }
 
+// In double quotes, escaped; cut after `limit` bytes with "..." before the closing quote.
+std::string Quoted(const std::string& bytes, size_t limit = std::string::npos) {
+  return "\"" + (bytes.size() > limit ? Escaped(bytes.substr(0, limit)) + "..." : Escaped(bytes)) + "\"";
+}
+
 }  // namespace
 
 const TableLayout* FindTableLayout(uint16_t table_id) {
@@ -234,7 +239,7 @@ std::string FormatMessage(const DecodedMessage& message) {
     for (const auto& field : block.fields) {
       out += "  " + field.name + " = ";
       switch (field.kind) {
-        case FieldKind::kString: out += "\"" + Escaped(field.bytes) + "\""; break;
+        case FieldKind::kString: out += Quoted(field.bytes); break;
         case FieldKind::kBytes16: out += Hex(field.bytes); break;
         default: out += std::to_string(field.number); break;
       }
@@ -257,11 +262,7 @@ std::string FormatBrief(const DecodedMessage& message) {
       if (field.name.rfind("constant", 0) == 0 || field.name.rfind("reserved", 0) == 0) continue;
       switch (field.kind) {
         case FieldKind::kString:
-          if (field.bytes.size() > kBriefText) {
-            out += " " + field.name + "=\"" + Escaped(field.bytes.substr(0, kBriefText)) + "...\"";
-          } else if (!field.bytes.empty()) {
-            out += " " + field.name + "=\"" + Escaped(field.bytes) + "\"";
-          }
+          if (!field.bytes.empty()) out += " " + field.name + "=" + Quoted(field.bytes, kBriefText);
           break;
         case FieldKind::kBytes16: break;
         default: out += " " + field.name + "=" + std::to_string(field.number); break;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <curl/curl.h>
 
 #include <string>
@@ -14,6 +13,7 @@
 #include "download/http_request.h"
 #include "support/http_test_server.h"
 #include "support/log_capture.h"
+#include "support/test_proxies.h"
 #include "support/win_test_util.h"
 
 namespace kbase {
@@ -21,48 +21,6 @@ namespace {
 
 constexpr wchar_t kInstallerKey[] = L"Software\\Vesmark\\Nebrel\\0";
 constexpr wchar_t kSystemKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-constexpr wchar_t kConnectionsKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
-
-// The user's connection settings as the system's settings page stores them: a version,
-// a counter, the flags (1 direct, 2 fixed proxy, 4 script address, 8 discovery), then the
-// proxy, the bypass list and the script address, each as a length and 8-bit text.
-void SetConnectionSettings(DWORD flags, const std::string& proxy, const std::string& bypass,
-                           const std::string& script) {
-  std::string blob;
-  auto dword = [&blob](DWORD value) { blob.append(reinterpret_cast<const char*>(&value), sizeof value); };
-  dword(0x46);
-  dword(1);
-  dword(flags);
-  for (const std::string* text : {&proxy, &bypass, &script}) {
-    dword(static_cast<DWORD>(text->size()));
-    blob += *text;
-  }
-  blob.append(32, '\0');
-  RegSetKeyValueW(HKEY_CURRENT_USER, kConnectionsKey, L"DefaultConnectionSettings", REG_BINARY, blob.data(),
-                  static_cast<DWORD>(blob.size()));
-}
-
-struct ProxyPorts {
-  int http = 0;
-  int open = 0;  // an HTTP proxy that asks no one to sign in
-  int socks = 0;
-  int ntlm = 0;  // squid asking for an NTLM sign-in
-};
-
-ProxyPorts ReadPorts() {
-  std::string text;
-  ProxyPorts ports;
-  if (!test::ReadWholeFile(test::BesideThisProgram(L"proxy_ports.txt"), &text)) return ports;
-  const size_t http = text.find("http="), open = text.find("open="), socks = text.find("socks=");
-  if (http != std::string::npos) ports.http = std::atoi(text.c_str() + http + 5);
-  if (open != std::string::npos) ports.open = std::atoi(text.c_str() + open + 5);
-  const size_t ntlm = text.find("ntlm=");
-  if (ntlm != std::string::npos) ports.ntlm = std::atoi(text.c_str() + ntlm + 5);
-  if (socks != std::string::npos) ports.socks = std::atoi(text.c_str() + socks + 6);
-  return ports;
-}
-
 void SetDword(const wchar_t* key, const wchar_t* name, DWORD value) {
   RegSetKeyValueW(HKEY_CURRENT_USER, key, name, REG_DWORD, &value, sizeof value);
 }
@@ -75,7 +33,7 @@ void SetText(const wchar_t* key, const wchar_t* name, const std::wstring& value)
 class ProxySettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ports_ = ReadPorts();
+    ports_ = test::ReadProxyPorts(test::BesideThisProgram(L"proxy_ports.txt"));
     ASSERT_NE(ports_.http, 0) << "the proxies fixture did not run";
     ASSERT_TRUE(server_.Start());
     test::HttpResponse ok;
@@ -89,7 +47,7 @@ class ProxySettingsTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Vesmark");
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kSystemKey, L"ProxyEnable");
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kSystemKey, L"ProxyServer");
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kConnectionsKey, L"DefaultConnectionSettings");
+    test::ClearUserConnectionSettings();
   }
 
   void UseRegistryProxy(DWORD mode, int port, bool authorize, const wchar_t* password) {
@@ -107,24 +65,21 @@ class ProxySettingsTest : public ::testing::Test {
     return requests.empty() ? test::HttpRequest() : requests.back();
   }
 
-  ProxyPorts ports_;
+  test::ProxyPorts ports_;
   test::HttpTestServer server_;
 };
 
-bool ViaHttpProxy(const test::HttpRequest& request) {
-  return request.Header("Via").find("kinst-test-proxy") != std::string::npos;
-}
 
 TEST_F(ProxySettingsTest, NoModeOrDisabledSystemProxyGoesDirect) {
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
-  EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+  EXPECT_FALSE(test::ViaTestProxy(LastSeen()));
 
   SetDword(kInstallerKey, L"Proxy Mode", 1);
   SetDword(kSystemKey, L"ProxyEnable", 0);
   SetText(kSystemKey, L"ProxyServer", L"http=127.0.0.1:" + std::to_wstring(ports_.http));
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
-  EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+  EXPECT_FALSE(test::ViaTestProxy(LastSeen()));
 }
 
 TEST_F(ProxySettingsTest, HttpProxyWithBasicAuthentication) {
@@ -134,7 +89,7 @@ TEST_F(ProxySettingsTest, HttpProxyWithBasicAuthentication) {
     std::string body;
     EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0) << mode;
     EXPECT_EQ(body, "through") << mode;
-    EXPECT_TRUE(ViaHttpProxy(LastSeen())) << mode;
+    EXPECT_TRUE(test::ViaTestProxy(LastSeen())) << mode;
 
     server_.ClearRequests();
     // The proxy refuses: 407 without credentials, and this proxy answers 401 to wrong ones.
@@ -151,7 +106,7 @@ TEST_F(ProxySettingsTest, Socks5ProxyWithUserAndPassword) {
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
   EXPECT_EQ(body, "through");
-  EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+  EXPECT_FALSE(test::ViaTestProxy(LastSeen()));
 
   server_.ClearRequests();
   UseRegistryProxy(3, ports_.socks, true, L"wrong");
@@ -181,12 +136,12 @@ TEST_F(ProxySettingsTest, SystemSettingsPickSocksFirstThenHttp) {
           L"SOCKS=127.0.0.1:" + std::to_wstring(ports_.socks) + L";http=127.0.0.1:" +
               std::to_wstring(ports_.http));
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
-  EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+  EXPECT_FALSE(test::ViaTestProxy(LastSeen()));
 
   SetText(kSystemKey, L"ProxyServer",
           L"http=127.0.0.1:" + std::to_wstring(ports_.http) + L";https=127.0.0.1:1");
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
-  EXPECT_TRUE(ViaHttpProxy(LastSeen()));
+  EXPECT_TRUE(test::ViaTestProxy(LastSeen()));
 
   // A dead proxy proves the setting is used at all.
   SetText(kSystemKey, L"ProxyServer", L"127.0.0.1:1");
@@ -235,13 +190,13 @@ TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetConnectionSettings(c.flags, c.proxy, c.bypass, c.script);
+    ASSERT_TRUE(test::SetUserConnectionSettings(c.flags, c.proxy, c.bypass, c.script));
     server_.ClearRequests();
     std::string body;
     EXPECT_EQ(GetUrlContent(server_.Url(c.path), &body), 0);
     const auto requests = server_.RequestsFor(c.path);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(ViaHttpProxy(requests[0]), c.via_proxy);
+    EXPECT_EQ(test::ViaTestProxy(requests[0]), c.via_proxy);
 
     // Downloads and the installer's own setting: the download takes the same way, and a
     // setting of the installer's own still wins over the system's.
@@ -251,24 +206,24 @@ TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
     EXPECT_EQ(DownloadToFile(server_.Url(c.path), folder.File(L"file"), &error, nullptr, 10), kDownloadOk);
     const auto downloads = server_.RequestsFor(c.path);
     ASSERT_FALSE(downloads.empty());
-    EXPECT_EQ(ViaHttpProxy(downloads.back()), c.via_proxy);
+    EXPECT_EQ(test::ViaTestProxy(downloads.back()), c.via_proxy);
   }
 
   // A system proxy that asks for a sign-in the user cannot give (basic only) refuses the
   // transfer once, with its status.
-  SetConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.http), "", "");
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.http), "", ""));
   server_.ClearRequests();
   std::string refused;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &refused), 407);
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 
   // The installer's own mode 3 (SOCKS5) beats a system proxy.
-  SetConnectionSettings(3, proxy, "", "");
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, proxy, "", ""));
   UseRegistryProxy(3, ports_.socks, true, L"secret");
   server_.ClearRequests();
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
-  EXPECT_FALSE(ViaHttpProxy(LastSeen()));
+  EXPECT_FALSE(test::ViaTestProxy(LastSeen()));
 }
 
 // A system proxy that asks for NTLM is answered through the system's security package
@@ -278,7 +233,7 @@ TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
 // sign-in failure and nothing reaching the server; on Windows the same call signs in.
 TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmIsAnsweredAsTheSignedInUser) {
   ASSERT_NE(ports_.ntlm, 0);
-  SetConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.ntlm), "", "");
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.ntlm), "", ""));
   std::string body;
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_AUTH_ERROR) << attempt;
@@ -294,7 +249,7 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUp) {
   test::HttpResponse hang_up;
   hang_up.hang_up = true;
   proxy.Serve("/doc", hang_up);
-  SetConnectionSettings(3, proxy.Host(), "", "");
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, proxy.Host(), "", ""));
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_GOT_NOTHING);
   EXPECT_EQ(proxy.Requests().size(), 1u);
@@ -304,7 +259,7 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUp) {
 // A broken script costs one log line for the whole run, not one per transfer.
 TEST_F(ProxySettingsTest, ABrokenScriptIsLoggedOnce) {
   test::LogCapture log;
-  SetConnectionSettings(5, "", "", "http://" + server_.Host() + "/nothing-here.pac");
+  ASSERT_TRUE(test::SetUserConnectionSettings(5, "", "", "http://" + server_.Host() + "/nothing-here.pac"));
   std::string body;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0);
   int lines = 0;

@@ -10,7 +10,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +25,7 @@
 #include "installer/installer_run.h"
 #include "report/report_decoder.h"
 #include "support/http_test_server.h"
+#include "support/test_proxies.h"
 #include "support/win_test_util.h"
 #include "test_keys.h"
 #include "tools/sign/transport_signer.h"
@@ -202,6 +202,13 @@ class InstallerOutcomesTest : public ::testing::Test {
 </root>)xml";
   }
 
+  // The good channel with its banner, from a plain block (source 0), nobody at the window.
+  test::InstallerRun RunPlainChannel(test::InstallerRunner& runner) {
+    ServeDocument(Document());
+    ServeBanner(kBannerPath);
+    return runner.Run(MakeInstaller(L"kinstaller.exe", L"blocks\\source0.7z"), L"", Interaction::kNone);
+  }
+
   std::wstring MakeInstaller(const wchar_t* name, const wchar_t* archive) {
     const std::wstring path = folder_.path() + name;
     EXPECT_TRUE(test::MakeChannelInstaller(path, archive));
@@ -262,11 +269,8 @@ class InstallerOutcomesTest : public ::testing::Test {
 };
 
 TEST_F(InstallerOutcomesTest, AGoodChannelDownloadsChecksAndStartsThePackage) {
-  ServeDocument(Document());
-  ServeBanner(kBannerPath);
   test::InstallerRunner runner(folder_.path());
-  const test::InstallerRun run =
-      runner.Run(MakeInstaller(L"kinstaller.exe", L"blocks\\source0.7z"), L"", Interaction::kNone);
+  const test::InstallerRun run = RunPlainChannel(runner);
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 0u);
   // The install page, then the install animation; the worker ends the window itself.
@@ -677,46 +681,27 @@ TEST_F(InstallerOutcomesTest, ASilentRunNeedsNoOne) {
 // configuration, the package and the telemetry all go through it, and the run ends as on
 // an open network.
 TEST_F(InstallerOutcomesTest, BehindTheUsersSystemProxy) {
-  std::string ports;
-  ASSERT_TRUE(test::ReadWholeFile(test::BesideThisProgram(L"..\\download\\proxy_ports.txt"), &ports));
-  const size_t open = ports.find("open=");
-  ASSERT_NE(open, std::string::npos);
-  const std::string proxy = "127.0.0.1:" + std::to_string(std::atoi(ports.c_str() + open + 5));
-  // The user's connection settings: a fixed proxy (flags 1 and 2), no bypass list.
-  std::string blob;
-  for (DWORD value : {0x46ul, 1ul, 3ul, static_cast<unsigned long>(proxy.size())}) {
-    blob.append(reinterpret_cast<const char*>(&value), sizeof(DWORD));
-  }
-  blob += proxy;
-  blob.append(2 * sizeof(DWORD) + 32, '\0');  // no bypass list, no script address
-  const wchar_t kConnections[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kConnections, L"DefaultConnectionSettings", REG_BINARY, blob.data(),
-                            static_cast<DWORD>(blob.size())),
-            ERROR_SUCCESS);
+  const test::ProxyPorts ports = test::ReadProxyPorts(test::BesideThisProgram(L"..\\download\\proxy_ports.txt"));
+  ASSERT_NE(ports.open, 0) << "the proxies fixture did not run";
+  // A fixed proxy (flags 1 and 2), no bypass list.
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports.open), "", ""));
   struct Restore {
-    const wchar_t* key;
-    ~Restore() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"DefaultConnectionSettings"); }
-  } restore{kConnections};
+    ~Restore() { test::ClearUserConnectionSettings(); }
+  } restore;
 
-  ServeDocument(Document());
-  ServeBanner(kBannerPath);
   test::InstallerRunner runner(folder_.path());
-  const test::InstallerRun run =
-      runner.Run(MakeInstaller(L"kinstaller.exe", L"blocks\\source0.7z"), L"", Interaction::kNone);
+  const test::InstallerRun run = RunPlainChannel(runner);
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(Phases(), kAllPhasesPassed);
   EXPECT_FALSE(AwaitFile(PackageFile(runner, L"setup.exe.cmdline")).empty());
 
-  auto via_proxy = [](const test::HttpRequest& request) {
-    return request.Header("Via").find("kinst-test-proxy") != std::string::npos;
-  };
   for (const char* path : {kDocumentPath, kPackagePath, "/c/"}) {
     bool any_get_or_post = false;
     for (const auto& request : server_.RequestsFor(path)) {
       if (request.method == "HEAD") continue;  // the length probe goes without a proxy
       any_get_or_post = true;
-      EXPECT_TRUE(via_proxy(request)) << path << " " << request.method;
+      EXPECT_TRUE(test::ViaTestProxy(request)) << path << " " << request.method;
     }
     EXPECT_TRUE(any_get_or_post) << path;
   }
