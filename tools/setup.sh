@@ -28,7 +28,7 @@ APT_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev
   wine64 xvfb x11-apps imagemagick fonts-wqy-microhei locales
-  7zip p7zip-full tinyproxy microsocks squid winbind osslsigncode
+  7zip p7zip-full tinyproxy microsocks squid winbind samba-common-bin osslsigncode
   libmbedtls-dev libgtest-dev libjsoncpp-dev libtinyxml-dev zlib1g-dev
   libcurl4-openssl-dev
   openssl python3 time

@@ -227,17 +227,30 @@ TEST_F(ProxySettingsTest, UserSystemSettingsWithoutAnInstallerSetting) {
 }
 
 // A system proxy that asks for NTLM is answered through the system's security package
-// with the signed-in user's credentials: no password is stored or asked for. Wine's
-// package takes a user's cached credentials from Samba's winbind, which a test machine
-// does not run, so here the handshake is started and refused once, with libcurl's
-// sign-in failure and nothing reaching the server; on Windows the same call signs in.
-TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmIsAnsweredAsTheSignedInUser) {
+// with the signed-in user's credentials: no password is stored or asked for. The proxy
+// checks the answer against the user's password, so only real credentials pass. Wine's
+// package takes them from Samba's winbind, which the proxies fixture runs.
+TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmSignsInAsTheCurrentUser) {
   ASSERT_NE(ports_.ntlm, 0);
+  if (!ports_.signin) GTEST_SKIP() << "no credentials of the current user: " << ports_.signin_missing;
   ASSERT_TRUE(test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.ntlm), "", ""));
-  std::string body;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_AUTH_ERROR) << attempt;
+  for (int transfer = 0; transfer < 2; ++transfer) {
+    std::string body;
+    EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0) << transfer;
+    EXPECT_EQ(body, "through");
+    EXPECT_TRUE(test::ViaTestProxy(LastSeen()));
   }
+}
+
+// A proxy that refuses the user's NTLM answer ends the transfer once with its status,
+// without a loop of retries and with nothing reaching the server.
+TEST_F(ProxySettingsTest, SystemProxyRefusingTheCurrentUser) {
+  ASSERT_NE(ports_.ntlm_refusing, 0);
+  ASSERT_TRUE(
+      test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports_.ntlm_refusing), "", ""));
+  std::string body;
+  // Without winbind's credentials the package gives no answer at all: libcurl's sign-in failure.
+  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), ports_.signin ? 407 : CURLE_AUTH_ERROR);
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 

@@ -677,14 +677,16 @@ TEST_F(InstallerOutcomesTest, ASilentRunNeedsNoOne) {
   }
 }
 
-// Behind a proxy the user's system settings name (no setting of the installer's own): the
-// configuration, the package and the telemetry all go through it, and the run ends as on
-// an open network.
+// Behind a proxy the user's system settings name (no setting of the installer's own) and
+// that lets only signed-in users through (NTLM, checked to the password): the
+// configuration, the package and the telemetry all go through it as the current Windows
+// user, and the run ends as on an open network.
 TEST_F(InstallerOutcomesTest, BehindTheUsersSystemProxy) {
   const test::ProxyPorts ports = test::ReadProxyPorts(test::BesideThisProgram(L"..\\download\\proxy_ports.txt"));
-  ASSERT_NE(ports.open, 0) << "the proxies fixture did not run";
+  ASSERT_NE(ports.ntlm, 0) << "the proxies fixture did not run";
+  if (!ports.signin) GTEST_SKIP() << "no credentials of the current user: " << ports.signin_missing;
   // A fixed proxy (flags 1 and 2), no bypass list.
-  ASSERT_TRUE(test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports.open), "", ""));
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, "127.0.0.1:" + std::to_string(ports.ntlm), "", ""));
   struct Restore {
     ~Restore() { test::ClearUserConnectionSettings(); }
   } restore;

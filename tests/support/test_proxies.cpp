@@ -26,6 +26,10 @@ ProxyPorts ReadProxyPorts(const std::wstring& ports_file) {
   ports.open = PortAfter(text, "open=");
   ports.socks = PortAfter(text, "socks=");
   ports.ntlm = PortAfter(text, "ntlm=");
+  ports.ntlm_refusing = PortAfter(text, "ntlm_refusing=");
+  ports.signin = PortAfter(text, "signin=") == 1;
+  const size_t why = text.find("signin=0 ");
+  if (why != std::string::npos) ports.signin_missing = text.substr(why + 9, text.find('\n', why) - why - 9);
   return ports;
 }
 

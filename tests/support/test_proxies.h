@@ -13,7 +13,12 @@ struct ProxyPorts {
   int http = 0;   // tinyproxy with Basic sign-in
   int open = 0;   // an HTTP proxy that asks no one to sign in
   int socks = 0;  // microsocks with user and password
-  int ntlm = 0;   // squid asking for an NTLM sign-in
+  int ntlm = 0;   // squid asking for an NTLM sign-in, which the user's password passes
+  int ntlm_refusing = 0;  // squid asking for an NTLM sign-in that no password passes
+  // Whether winbind holds the current user's credentials, which Wine's NTLM package signs
+  // in with; when not, why.
+  bool signin = false;
+  std::string signin_missing;
 };
 
 // The ports the fixture wrote to `ports_file`; 0 for any it did not write.
