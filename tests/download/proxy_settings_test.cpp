@@ -269,6 +269,29 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUp) {
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 
+// A proxy that asks for NTLM and closes the connection once the handshake has begun ends
+// the transfer once, without a hang: with the user's credentials the negotiation reaches
+// it and meets the hang-up; without them no answer can be made.
+TEST_F(ProxySettingsTest, ASystemProxyThatHangsUpMidHandshake) {
+  test::HttpTestServer proxy;
+  ASSERT_TRUE(proxy.Start());
+  proxy.Serve("/doc", [](const test::HttpRequest& request) {
+    test::HttpResponse response;
+    if (request.Header("Proxy-Authorization").empty()) {
+      response.status = 407;
+      response.headers = {{"Proxy-Authenticate", "NTLM"}};
+    } else {
+      response.hang_up = true;
+    }
+    return response;
+  });
+  ASSERT_TRUE(test::SetUserConnectionSettings(3, proxy.Host(), "", ""));
+  std::string body;
+  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), ports_.signin ? CURLE_GOT_NOTHING : CURLE_AUTH_ERROR);
+  EXPECT_EQ(proxy.Requests().size(), ports_.signin ? 2u : 1u);
+  EXPECT_TRUE(server_.RequestsFor("/doc").empty());
+}
+
 // A broken script costs one log line for the whole run, not one per transfer.
 TEST_F(ProxySettingsTest, ABrokenScriptIsLoggedOnce) {
   test::LogCapture log;
