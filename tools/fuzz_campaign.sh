@@ -2,7 +2,9 @@
 # Builds the fuzz preset and runs every libFuzzer target of the build tree, one at a
 # time, for a fixed number of executions each, starting from its seed corpus.
 #
-#   tools/fuzz_campaign.sh [EXECUTIONS]      default 10000000 per target
+#   tools/fuzz_campaign.sh [EXECUTIONS [TARGET...]]   default 10000000 each, all targets
+#
+# Two campaigns may run side by side on disjoint lists of targets (one per core).
 #
 # New inputs go to a scratch corpus outside the tree ($KINST_FUZZ_WORK, default
 # /tmp/kinst-fuzz-campaign/<target>/corpus), findings (crash-, leak-, timeout-, oom-
@@ -13,6 +15,7 @@
 set -eu
 
 runs=${1:-10000000}
+[ $# -gt 0 ] && shift
 case $runs in
   ''|*[!0-9]*) echo "usage: $0 [EXECUTIONS]" >&2; exit 2 ;;
 esac
@@ -25,7 +28,15 @@ cd "$source_dir"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs" >/dev/null
 
-targets=$(find build/fuzz/tests/fuzz -maxdepth 1 -type f -perm -u+x -name '*_fuzz' | sort)
+if [ $# -gt 0 ]; then
+  targets=
+  for name in "$@"; do
+    [ -x "build/fuzz/tests/fuzz/$name" ] || { echo "no fuzz target $name" >&2; exit 2; }
+    targets="$targets build/fuzz/tests/fuzz/$name"
+  done
+else
+  targets=$(find build/fuzz/tests/fuzz -maxdepth 1 -type f -perm -u+x -name '*_fuzz' | sort)
+fi
 if [ -z "$targets" ]; then
   echo "no fuzz targets in build/fuzz/tests/fuzz" >&2
   exit 2
