@@ -57,7 +57,9 @@ for binary in $targets; do
 
   start=$(date +%s.%N)
   status=0
-  "$binary" -runs="$runs" -timeout="$timeout" -print_final_stats=1 \
+  # A copy runs, so that the build tree can be rebuilt while the campaign goes on.
+  cp "$binary" "$work/$name/$name"
+  "$work/$name/$name" -runs="$runs" -timeout="$timeout" -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
   end=$(date +%s.%N)
 
