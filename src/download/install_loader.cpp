@@ -20,6 +20,14 @@ bool IsModuleType(const std::wstring& type, const wchar_t* name) {
   return type.size() == wcslen(name) && _wcsicmp(type.c_str(), name) == 0;
 }
 
+// The file a loaded module was mapped from; empty when it cannot be told.
+std::wstring ModulePath(HMODULE module) {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
+  path.resize(length < path.size() ? length : 0);
+  return path;
+}
+
 }  // namespace
 
 const KLaunchMethods& DefaultLaunchMethods() {
@@ -33,7 +41,8 @@ KInstallLoader::KInstallLoader(IInstallToolReport* report, const KLaunchMethods&
 
 KInstallLoader::~KInstallLoader() = default;
 
-bool KInstallLoader::Init(const KDownloadEntry& entry) {
+bool KInstallLoader::Init(const KDownloadEntry& entry, const KPinnedFile* package) {
+  package_ = package;
   module_type_ = entry.moduletype;
   module_path_ = entry.path;
   param_ = entry.param;
@@ -53,8 +62,12 @@ int KInstallLoader::Load(int entry_number) {
 
 int KInstallLoader::LoadLibraryPackage(int entry_number) {
   if (report_ != nullptr) report_->ReportStep(kLoadReportEvent, 1, entry_number, 0, nullptr);
+  // A library runs code as it loads, so the path is checked first, and the loaded module
+  // again before anything of it is called.
+  if (package_ != nullptr && !package_->IsAt(module_path_)) return kLoadLibraryFailed;
   ScopedModule library(LoadLibraryW(module_path_.c_str()));
   if (!library.valid()) return kLoadLibraryFailed;
+  if (package_ != nullptr && !package_->IsAt(ModulePath(library.get()))) return kLoadLibraryFailed;
   if (report_ != nullptr) report_->ReportStep(kLoadReportEvent, 2, entry_number, 0, nullptr);
 
   char export_name[kExportNameBuffer] = {};
@@ -79,17 +92,17 @@ int KInstallLoader::StartProgramPackage() {
   if (GetFileAttributesW(module_path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
     return kLoadModuleMissing;
   }
-  if (launch_.in_user_session(module_path_, param_, show_) != 0) return kLoadDone;
-  if (launch_.with_session_token(module_path_, param_, show_) != 0) return kLoadDone;
-  if (launch_.process(show_, module_path_, param_, 0) != 0) return kLoadDone;
+  if (launch_.in_user_session(module_path_, param_, show_, package_) != 0) return kLoadDone;
+  if (launch_.with_session_token(module_path_, param_, show_, package_) != 0) return kLoadDone;
+  if (launch_.process(show_, module_path_, param_, 0, package_) != 0) return kLoadDone;
   return kLoadNotStarted;
 }
 
 int LoadDownloadEntry(const KDownloadEntry* entry, IInstallToolReport* report,
-                      int entry_number, const KLaunchMethods& launch) {
+                      int entry_number, const KLaunchMethods& launch, const KPinnedFile* package) {
   if (entry == nullptr || !entry->IsValid()) return kLoadInvalidEntry;
   KInstallLoader loader(report, launch);
-  if (!loader.Init(*entry)) {
+  if (!loader.Init(*entry, package)) {
     DeleteFileW(loader.module_path().c_str());
     return kLoadInitFailed;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/result_codes.h"
+#include "common/win/pinned_file.h"
 #include "download/download_entry.h"
 #include "download/install_tool_report.h"
 
@@ -18,11 +19,14 @@ namespace kbase {
 constexpr int kLoadReportEvent = 60;
 
 // The ways an "exe" package is started, tried in this order until one starts it.
+// Each is given the pinned package file the path names (see user_launch.h).
 struct KLaunchMethods {
-  int (*in_user_session)(const std::wstring& path, const std::wstring& arguments, int show);
-  int (*with_session_token)(const std::wstring& path, const std::wstring& arguments, int show);
+  int (*in_user_session)(const std::wstring& path, const std::wstring& arguments, int show,
+                         const KPinnedFile* image);
+  int (*with_session_token)(const std::wstring& path, const std::wstring& arguments, int show,
+                            const KPinnedFile* image);
   int (*process)(int show, const std::wstring& path, const std::wstring& arguments,
-                 DWORD wait_ms);
+                 DWORD wait_ms, const KPinnedFile* image);
 };
 
 // LaunchInUserSession, LaunchWithSessionToken, LaunchProcess.
@@ -38,8 +42,9 @@ class KInstallLoader {
   KInstallLoader& operator=(const KInstallLoader&) = delete;
 
   // Takes copies of the entry's texts. False when the module type or the module path is
-  // empty, or a "dll" has no function name.
-  bool Init(const KDownloadEntry& entry);
+  // empty, or a "dll" has no function name. `package`, when given, is the pinned file the
+  // entry's path names: only that file is started or loaded.
+  bool Init(const KDownloadEntry& entry, const KPinnedFile* package = nullptr);
   // Runs the package; kLoadDone or a failure code. entry_number counts from 1.
   int Load(int entry_number);
 
@@ -57,13 +62,16 @@ class KInstallLoader {
   std::wstring init_function_name_;    // carried, never called
   std::wstring uninit_function_name_;  // carried, never called
   int32_t show_ = 0;
+  const KPinnedFile* package_ = nullptr;
   KLaunchMethods launch_;
 };
 
 // The run controller's load of one entry: kLoadInvalidEntry for no entry or an invalid
 // one; kLoadInitFailed, with the package file deleted, when the loader cannot take the
-// entry; else the loader's result. report receives the "dll" steps.
+// entry; else the loader's result. report receives the "dll" steps; `package` is the
+// pinned file the entry's path names, when there is one.
 int LoadDownloadEntry(const KDownloadEntry* entry, IInstallToolReport* report,
-                      int entry_number, const KLaunchMethods& launch = DefaultLaunchMethods());
+                      int entry_number, const KLaunchMethods& launch = DefaultLaunchMethods(),
+                      const KPinnedFile* package = nullptr);
 
 }  // namespace kbase

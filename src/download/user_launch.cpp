@@ -27,6 +27,8 @@ using CreateProcessWithTokenFn = BOOL(WINAPI*)(HANDLE token, DWORD logon_flags,
 
 constexpr wchar_t kShellProcessName[] = L"explorer.exe";
 constexpr DWORD kUserSessionCreationFlags = CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS;
+// How long a refused process is given to end before its handles are closed.
+constexpr DWORD kEndWaitMs = 5000;
 
 // A failing call that left no error code still has to read as a failure.
 DWORD LastErrorOr(DWORD fallback) {
@@ -130,10 +132,22 @@ struct SidFreer {
   void operator()(void* sid) const { FreeSid(sid); }
 };
 
+// A process created suspended for `image` runs only when its program is that file: a
+// path re-pointed between the check and the start made it another.
+bool LetRunIfImage(const PROCESS_INFORMATION& info, const KPinnedFile* image) {
+  if (image == nullptr) return true;
+  if (!image->IsImageOf(info.hProcess)) {
+    TerminateProcess(info.hProcess, ERROR_FILE_INVALID);
+    WaitForSingleObject(info.hProcess, kEndWaitMs);
+    return false;
+  }
+  return ResumeThread(info.hThread) != static_cast<DWORD>(-1);
+}
+
 // Creates the process as the token's user (the installer's own account for a null
 // token) on the interactive desktop, with that user's environment when userenv can
 // build it.
-int CreateOnUserDesktop(HANDLE token, const std::wstring& command_line, int show) {
+int CreateOnUserDesktop(HANDLE token, const std::wstring& command_line, int show, const KPinnedFile* image) {
   wchar_t desktop[] = L"Winsta0\\Default";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -146,6 +160,7 @@ int CreateOnUserDesktop(HANDLE token, const std::wstring& command_line, int show
   const EnvironmentBlock environment(userenv, token);
   DWORD flags = kUserSessionCreationFlags;
   if (environment.get() != nullptr) flags |= CREATE_UNICODE_ENVIRONMENT;
+  if (image != nullptr) flags |= CREATE_SUSPENDED;
 
   std::wstring writable = command_line;
   PROCESS_INFORMATION info = {};
@@ -154,7 +169,7 @@ int CreateOnUserDesktop(HANDLE token, const std::wstring& command_line, int show
                            environment.get(), nullptr, &startup, &info);
   if (!created) return 0;
   ScopedHandle process(info.hProcess), thread(info.hThread);
-  return 1;
+  return LetRunIfImage(info, image) ? 1 : 0;
 }
 
 }  // namespace
@@ -280,7 +295,8 @@ bool IsTokenAdmin(HANDLE token) {
   return false;
 }
 
-int LaunchInUserSession(const std::wstring& path, const std::wstring& arguments, int show) {
+int LaunchInUserSession(const std::wstring& path, const std::wstring& arguments, int show,
+                        const KPinnedFile* image) {
   if (path.empty()) return 0;
   const std::wstring command_line = MakeLaunchCommandLine(path, arguments);
   ScopedHandle token;
@@ -293,30 +309,32 @@ int LaunchInUserSession(const std::wstring& path, const std::wstring& arguments,
     // token and the system uses the installer's.
     if (GetOwnTokenInActiveSession(&token) != 0) token.Reset();
   }
-  return CreateOnUserDesktop(token.get(), command_line, show);
+  return CreateOnUserDesktop(token.get(), command_line, show, image);
 }
 
-int LaunchWithSessionToken(const std::wstring& path, const std::wstring& arguments, int show) {
+int LaunchWithSessionToken(const std::wstring& path, const std::wstring& arguments, int show,
+                           const KPinnedFile* image) {
   if (path.empty()) return 0;
   const std::wstring command_line = MakeLaunchCommandLine(path, arguments);
   ScopedHandle token;
   if (GetSessionToken(&token) != 0 || !token.valid()) return 0;
-  return CreateOnUserDesktop(token.get(), command_line, show);
+  return CreateOnUserDesktop(token.get(), command_line, show, image);
 }
 
 int LaunchProcess(int show, const std::wstring& path, const std::wstring& arguments,
-                  DWORD wait_ms) {
+                  DWORD wait_ms, const KPinnedFile* image) {
   std::wstring command_line = MakeLaunchCommandLine(path, arguments);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = show ? SW_SHOWDEFAULT : SW_HIDE;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
+  if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, image != nullptr ? CREATE_SUSPENDED : 0,
+                      nullptr, nullptr, &startup, &info)) {
     return 0;
   }
   ScopedHandle process(info.hProcess), thread(info.hThread);
+  if (!LetRunIfImage(info, image)) return 0;
   if (wait_ms != 0) WaitForSingleObject(thread.get(), wait_ms);
   return 1;
 }

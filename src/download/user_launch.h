@@ -6,11 +6,14 @@
 //
 // Every launch runs the command line "\"<path>\" <arguments>" (one space even when the
 // arguments are empty), inherits no handles, sets no current folder and closes the
-// process and thread handles before it returns.
+// process and thread handles before it returns. Given the pinned file the path names
+// (`image`), a launch creates the process suspended and lets it run only when its
+// program is that file; otherwise the process is ended and the launch gives 0.
 #include <windows.h>
 
 #include <string>
 
+#include "common/win/pinned_file.h"
 #include "common/win/scoped_handle.h"
 
 namespace kbase {
@@ -43,14 +46,16 @@ bool IsTokenAdmin(HANDLE token);
 // Starts the program in the desktop user's session with the user's full token (an
 // administrator's) or, for a standard user, with the installer's own token moved into
 // that session. Non-zero when the process was created; 0 for an empty path.
-int LaunchInUserSession(const std::wstring& path, const std::wstring& arguments, int show);
+int LaunchInUserSession(const std::wstring& path, const std::wstring& arguments, int show,
+                        const KPinnedFile* image = nullptr);
 // Starts the program with the desktop user's session token as it is. Non-zero when the
 // process was created; 0 for an empty path.
-int LaunchWithSessionToken(const std::wstring& path, const std::wstring& arguments, int show);
+int LaunchWithSessionToken(const std::wstring& path, const std::wstring& arguments, int show,
+                           const KPinnedFile* image = nullptr);
 // Starts the program under the installer's own account and, with a non-zero wait,
 // waits up to wait_ms for its primary thread to end. 1 when the process was created.
 int LaunchProcess(int show, const std::wstring& path, const std::wstring& arguments,
-                  DWORD wait_ms);
+                  DWORD wait_ms, const KPinnedFile* image = nullptr);
 // Starts the program with the shell process's token (a browser for a web page under
 // the user's account); the command line is cut to kShellCommandLineChars - 1
 // characters. Non-zero when the process was created; 0 when no shell runs.

@@ -1,7 +1,6 @@
 #include "download/verified_package.h"
 
 #include <memory>
-#include <utility>
 
 #include "common/codec/md5.h"
 #include "download/package_verify.h"
@@ -28,16 +27,12 @@ bool HandleMd5(HANDLE file, std::string* hex) {
 
 bool KVerifiedPackage::OpenAndVerify(const std::wstring& path, const std::wstring& expected) {
   Release();
-  if (path.empty() || expected.empty()) return false;
-  // Process creation and library loading open the file for reading (and executing, which
-  // sharing treats as reading), so they still succeed while it is held.
-  ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                nullptr));
-  if (!file.valid()) return false;
+  if (path.empty() || expected.empty() || !file_.Open(path)) return false;
   std::string actual;
-  if (!HandleMd5(file.get(), &actual) || !DigestTextMatches(expected, actual)) return false;
-  file_ = std::move(file);
+  if (!HandleMd5(file_.handle(), &actual) || !DigestTextMatches(expected, actual)) {
+    Release();
+    return false;
+  }
   return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// A package file held open from its digest check until it has been started or loaded.
-// The package lives in a folder that unelevated programs can write; holding it with
-// sharing that denies writing and deleting makes what runs the bytes that were checked.
+// A package file held from its digest check until it has been started or loaded.
+// The package lives in a folder that unelevated programs can write; pinning it makes
+// what runs the bytes that were checked.
 #include <windows.h>
 
 #include <string>
 
-#include "common/win/scoped_handle.h"
+#include "common/win/pinned_file.h"
 
 namespace kbase {
 
@@ -16,16 +16,19 @@ class KVerifiedPackage {
   KVerifiedPackage(const KVerifiedPackage&) = delete;
   KVerifiedPackage& operator=(const KVerifiedPackage&) = delete;
 
-  // Opens the file for reading, sharing reads only, and compares its MD5 digest with
+  // Pins the file (see KPinnedFile) and compares the MD5 digest of what it reads with
   // `expected` (hexadecimal, any case). True when it matches; the file then stays held
-  // until Release or destruction. On a mismatch or any failure nothing is held.
+  // until Release or destruction, and is to be started or loaded by `path()`. On a
+  // mismatch or any failure nothing is held.
   bool OpenAndVerify(const std::wstring& path, const std::wstring& expected);
 
-  void Release() { file_.Reset(); }
-  bool held() const { return file_.valid(); }
+  void Release() { file_.Release(); }
+  bool held() const { return file_.held(); }
+  const KPinnedFile& file() const { return file_; }
+  const std::wstring& path() const { return file_.path(); }
 
  private:
-  ScopedHandle file_;
+  KPinnedFile file_;
 };
 
 }  // namespace kbase

@@ -15,6 +15,7 @@
 #include "download/download_file.h"
 #include "download/http_request.h"
 #include "download/package_verify.h"
+#include "download/verified_package.h"
 #include "download/signer_check.h"
 #include "download/user_launch.h"
 #include "main/self_update_rules.h"
@@ -257,12 +258,16 @@ int KSelfUpdater::StartUpdate(const std::wstring& command_line) {
   std::wstring path = target_path_;
   ExpandPathVariables(&path);
   if (path.empty() || !FileExists(path)) return 0;
-  // Held without write or delete sharing, so the checked file is the one that runs.
-  ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!own_signer_.empty() && (!file.valid() || !HasOwnSigner(path, file.get()))) return 0;
-  const int started = LaunchProcess(0, path, command_line + L" -update:0", INFINITE);
-  KLog("SelfUpdate -- started %ws, result = %d", path.c_str(), started);
+  // Checked again, pinned, right before the start: the file may have changed since it was
+  // downloaded, and what is checked here is what runs.
+  KVerifiedPackage build;
+  if (!build.OpenAndVerify(path, md5_)) {
+    KLog("SelfUpdate -- digest mismatch at start: %ws", path.c_str());
+    return 0;
+  }
+  if (!HasOwnSigner(build.path(), build.file().handle())) return 0;
+  const int started = LaunchProcess(0, build.path(), command_line + L" -update:0", INFINITE, &build.file());
+  KLog("SelfUpdate -- started %ws, result = %d", build.path().c_str(), started);
   return started;
 }
 

@@ -207,7 +207,7 @@ constexpr char kContactLink[] = "https://support.example.test/kf-main-window";
 std::mutex g_launch_lock;
 std::wstring g_launch_arguments;
 HANDLE g_launch_gate = nullptr;
-int HeldLaunch(const std::wstring&, const std::wstring& arguments, int) {
+int HeldLaunch(const std::wstring&, const std::wstring& arguments, int, const KPinnedFile*) {
   {
     std::lock_guard<std::mutex> hold(g_launch_lock);
     g_launch_arguments = arguments;
@@ -215,8 +215,8 @@ int HeldLaunch(const std::wstring&, const std::wstring& arguments, int) {
   ::WaitForSingleObject(g_launch_gate, 30000);
   return 1;
 }
-int NeverStarts(const std::wstring&, const std::wstring&, int) { return 0; }
-int NeverStartsProcess(int, const std::wstring&, const std::wstring&, DWORD) { return 0; }
+int NeverStarts(const std::wstring&, const std::wstring&, int, const KPinnedFile*) { return 0; }
+int NeverStartsProcess(int, const std::wstring&, const std::wstring&, DWORD, const KPinnedFile*) { return 0; }
 constexpr KLaunchMethods kHeldLaunch = {&HeldLaunch, &NeverStarts, &NeverStartsProcess};
 
 // How the CDN answers the package's download.

@@ -193,22 +193,22 @@ std::string Describe(const char* method, const std::wstring& path, const std::ws
 }
 
 const KLaunchMethods kRecordingLaunch = {
-    [](const std::wstring& path, const std::wstring& args, int show) {
-      const int result = g_launch_log->call_real ? LaunchInUserSession(path, args, show)
+    [](const std::wstring& path, const std::wstring& args, int show, const KPinnedFile* image) {
+      const int result = g_launch_log->call_real ? LaunchInUserSession(path, args, show, image)
                                                  : g_launch_log->results[0];
       g_launch_log->calls.push_back(Describe("in_user_session", path, args, show) + " -> " +
                                     std::to_string(result));
       return result;
     },
-    [](const std::wstring& path, const std::wstring& args, int show) {
-      const int result = g_launch_log->call_real ? LaunchWithSessionToken(path, args, show)
+    [](const std::wstring& path, const std::wstring& args, int show, const KPinnedFile* image) {
+      const int result = g_launch_log->call_real ? LaunchWithSessionToken(path, args, show, image)
                                                  : g_launch_log->results[1];
       g_launch_log->calls.push_back(Describe("with_session_token", path, args, show) + " -> " +
                                     std::to_string(result));
       return result;
     },
-    [](int show, const std::wstring& path, const std::wstring& args, DWORD wait_ms) {
-      const int result = g_launch_log->call_real ? LaunchProcess(show, path, args, wait_ms)
+    [](int show, const std::wstring& path, const std::wstring& args, DWORD wait_ms, const KPinnedFile* image) {
+      const int result = g_launch_log->call_real ? LaunchProcess(show, path, args, wait_ms, image)
                                                  : g_launch_log->results[2];
       g_launch_log->calls.push_back(Describe("process", path, args, show) + " wait " +
                                     std::to_string(wait_ms) + " -> " + std::to_string(result));

@@ -187,7 +187,7 @@ TEST_F(UserLaunchTest, WithAShellTheUserLaunchesUseItsOwnersToken) {
 
   struct Case {
     const char* name;
-    int (*launch)(const std::wstring& path, const std::wstring& args, int show);
+    int (*launch)(const std::wstring& path, const std::wstring& args, int show, const KPinnedFile* image);
     const wchar_t* args;
     int show;
     const char* state;
@@ -200,13 +200,18 @@ TEST_F(UserLaunchTest, WithAShellTheUserLaunchesUseItsOwnersToken) {
       {"with session token", LaunchWithSessionToken, L"x y", 1,
        "elevation=2 show=5 desktop=Winsta0\\Default"},
   };
+  // Each also started suspended for its pinned program, which is let run.
+  KPinnedFile pinned;
+  ASSERT_TRUE(pinned.Open(program_));
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DeleteFileW(command_line_record_.c_str());
-    DeleteFileW(state_record_.c_str());
-    EXPECT_NE(c.launch(program_, c.args, c.show), 0);
-    EXPECT_EQ(WaitForRecord(command_line_record_), Quoted() + Utf8(c.args));
-    EXPECT_EQ(WaitForRecord(state_record_), c.state);
+    for (const KPinnedFile* image : {static_cast<const KPinnedFile*>(nullptr), static_cast<const KPinnedFile*>(&pinned)}) {
+      SCOPED_TRACE(std::string(c.name) + (image != nullptr ? ", pinned" : ""));
+      DeleteFileW(command_line_record_.c_str());
+      DeleteFileW(state_record_.c_str());
+      EXPECT_NE(c.launch(program_, c.args, c.show, image), 0);
+      EXPECT_EQ(WaitForRecord(command_line_record_), Quoted() + Utf8(c.args));
+      EXPECT_EQ(WaitForRecord(state_record_), c.state);
+    }
   }
 
   // The shell launch cuts its command line to 1023 characters and asks for nothing.

@@ -81,19 +81,19 @@ class RecordsKey {
 // verified package, then starts it the plain way.
 std::atomic<bool> g_package_was_writable{false};
 std::atomic<int> g_launches{0};
-int WriterThenLaunch(const std::wstring& path, const std::wstring& arguments, int show) {
+int WriterThenLaunch(const std::wstring& path, const std::wstring& arguments, int show, const KPinnedFile* image) {
   ScopedHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (writer.valid()) g_package_was_writable = true;
   ++g_launches;
-  return LaunchProcess(show, path, arguments, 0);
+  return LaunchProcess(show, path, arguments, 0, image);
 }
-int NeverStarts(const std::wstring&, const std::wstring&, int) { return 0; }
-int NeverStartsProcess(int, const std::wstring&, const std::wstring&, DWORD) { return 0; }
+int NeverStarts(const std::wstring&, const std::wstring&, int, const KPinnedFile*) { return 0; }
+int NeverStartsProcess(int, const std::wstring&, const std::wstring&, DWORD, const KPinnedFile*) { return 0; }
 constexpr KLaunchMethods kWatchedLaunch = {&WriterThenLaunch, &NeverStarts, &NeverStartsProcess};
 // Counts the start without starting anything.
-int PretendToStart(const std::wstring&, const std::wstring&, int) { return ++g_launches; }
+int PretendToStart(const std::wstring&, const std::wstring&, int, const KPinnedFile*) { return ++g_launches; }
 constexpr KLaunchMethods kPretendLaunch = {&PretendToStart, &NeverStarts, &NeverStartsProcess};
 
 class KMainTest : public ::testing::Test {

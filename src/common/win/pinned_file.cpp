@@ -1,0 +1,118 @@
+#include "common/win/pinned_file.h"
+
+#include <utility>
+
+namespace kbase {
+namespace {
+
+constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+constexpr size_t kLongPrefixChars = 4;
+
+// The path the handle's file has now, resolved by the system; empty when it has none
+// that starts with a drive letter.
+std::wstring ResolvedPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = GetFinalPathNameByHandleW(file, &path[0], static_cast<DWORD>(path.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.assign(length + 1, L'\0');
+    if (attempt == 1) return {};
+  }
+  if (path.compare(0, kLongPrefixChars, kLongPrefix) == 0) path.erase(0, kLongPrefixChars);
+  // "X:\..." only: "UNC\server\share\..." is a file whose bytes a server decides at every
+  // read, and a volume name is not a path a program can be started from.
+  const bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\' &&
+                     ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+  if (!drive) return {};
+  if (path.size() >= MAX_PATH) path.insert(0, kLongPrefix);
+  return path;
+}
+
+struct FileIdentity {
+  DWORD volume = 0, high = 0, low = 0;
+  bool operator==(const FileIdentity& other) const {
+    return volume == other.volume && high == other.high && low == other.low;
+  }
+};
+
+bool IdentityOf(HANDLE file, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  *identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return true;
+}
+
+// A link of any kind (symbolic link, junction, mount point): what stands at its name can be
+// re-pointed. Other reparse points (cloud placeholders, deduplicated files) hold their
+// own data and pass.
+bool IsLink(HANDLE file) {
+  FILE_ATTRIBUTE_TAG_INFO tag = {};
+  if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)) return true;
+  return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
+}  // namespace
+
+bool KPinnedFile::Open(const std::wstring& path) {
+  Release();
+  if (path.empty()) return false;
+  // The link itself is opened, not what it points to, so that it can be refused. Process
+  // creation and library loading only read (executing counts as reading for sharing), so
+  // they still succeed while the file is held.
+  ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr));
+  if (!file.valid() || IsLink(file.get())) return false;
+  const std::wstring resolved = ResolvedPath(file.get());
+  if (resolved.empty()) return false;
+
+  // Every folder on the way is held too, with reading (a handle that may only read
+  // attributes takes no part in sharing) and without delete sharing, which renaming needs.
+  const size_t root = resolved.compare(0, kLongPrefixChars, kLongPrefix) == 0 ? kLongPrefixChars + 3 : 3;
+  std::vector<ScopedHandle> folders;
+  for (size_t end = resolved.find(L'\\', root); end != std::wstring::npos; end = resolved.find(L'\\', end + 1)) {
+    const std::wstring folder = resolved.substr(0, end);
+    ScopedHandle held(CreateFileW(folder.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr));
+    if (!held.valid() || IsLink(held.get())) return false;
+    folders.push_back(std::move(held));
+  }
+  // A folder that moved between resolving and holding shows as a new resolved path.
+  if (ResolvedPath(file.get()) != resolved) return false;
+
+  file_ = std::move(file);
+  folders_ = std::move(folders);
+  path_ = resolved;
+  return true;
+}
+
+void KPinnedFile::Release() {
+  file_.Reset();
+  folders_.clear();
+  path_.clear();
+}
+
+bool KPinnedFile::IsAt(const std::wstring& path) const {
+  if (!held() || path.empty()) return false;
+  ScopedHandle there(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  FileIdentity mine, theirs;
+  return there.valid() && IdentityOf(file_.get(), &mine) && IdentityOf(there.get(), &theirs) && mine == theirs;
+}
+
+bool KPinnedFile::IsImageOf(HANDLE process) const {
+  std::wstring image(32768, L'\0');
+  DWORD length = static_cast<DWORD>(image.size());
+  if (!QueryFullProcessImageNameW(process, 0, &image[0], &length)) return false;
+  image.resize(length);
+  return IsAt(image);
+}
+
+}  // namespace kbase
