@@ -10,7 +10,9 @@
 #include "common/codec/file_md5.h"
 #include "common/codec/md5.h"
 #include "common/win/scoped_handle.h"
+#include "download/launch_test_util.h"
 #include "download/package_verify.h"
+#include "download/user_launch.h"
 #include "download/verified_package.h"
 #include "support/win_test_util.h"
 
@@ -149,6 +151,97 @@ TEST(KVerifiedPackage, HeldFromTheCheckSoNobodyCanSwapItButItStillRuns) {
   EXPECT_TRUE(released.write);
   EXPECT_TRUE(released.replace);
   EXPECT_TRUE(released.remove);
+}
+
+// What another program of the user could do between the check and the start: put a
+// different program where the checked one was, by renaming a folder on its path and making
+// a new one in its place. The folders are held, so the rename is refused and the checked
+// program starts; should a rename get through all the same, the start is refused. Either
+// way the other program never runs.
+TEST(KVerifiedPackage, AFolderSwappedAfterTheCheckNeverRunsAnotherProgram) {
+  std::string program;
+  ASSERT_TRUE(test::ReadWholeFile(test::BesideThisProgram(L"record_args_exe.exe"), &program));
+  const std::string digest = Md5ToHex(Md5Of(program.data(), program.size()));
+  struct Case {
+    const char* name;
+    const wchar_t* renamed;  // below the test's folder
+  };
+  const Case cases[] = {{"the package's own folder", L"a\\b"}, {"a folder above it", L"a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"a").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"a\\b").c_str(), nullptr));
+    const std::wstring path = folder.File(L"a\\b\\setup.exe");
+    ASSERT_TRUE(WriteWholeFile(path, program));
+
+    KVerifiedPackage package;
+    ASSERT_TRUE(package.OpenAndVerify(path, std::wstring(digest.begin(), digest.end())));
+    EXPECT_TRUE(package.file().IsAt(path));
+    const std::wstring renamed = folder.File(c.renamed);
+    const bool swapped = MoveFileW(renamed.c_str(), (renamed + L".old").c_str()) != 0;
+    if (swapped) {
+      CreateDirectoryW(folder.File(L"a").c_str(), nullptr);
+      CreateDirectoryW(folder.File(L"a\\b").c_str(), nullptr);
+      ASSERT_TRUE(WriteWholeFile(path, program + "another program"));
+      EXPECT_FALSE(package.file().IsAt(path));
+    }
+
+    const int started = LaunchProcess(1, package.path(), L"checked", 30000, &package.file());
+    if (swapped) {
+      EXPECT_EQ(started, 0);
+      Sleep(500);
+      EXPECT_FALSE(test::FileExists(path + L".cmdline"));
+      // Without the pin the same path starts the other program: the swap was real.
+      EXPECT_EQ(LaunchProcess(1, path, L"unpinned", 30000), 1);
+      EXPECT_NE(test::WaitForRecord(path + L".cmdline").find("unpinned"), std::string::npos);
+    } else {
+      EXPECT_EQ(started, 1);
+      EXPECT_NE(test::WaitForRecord(path + L".cmdline").find("checked"), std::string::npos);
+    }
+  }
+}
+
+// A path that names another program than the pinned one (what a re-pointed link or a
+// swapped folder would leave) is not started, by any launch, and that program never runs.
+TEST(KVerifiedPackage, APathNamingAnotherProgramIsNotStarted) {
+  std::string program;
+  ASSERT_TRUE(test::ReadWholeFile(test::BesideThisProgram(L"record_args_exe.exe"), &program));
+  const std::string digest = Md5ToHex(Md5Of(program.data(), program.size()));
+  TempFolder folder;
+  const std::wstring checked = folder.File(L"setup.exe");
+  const std::wstring other = folder.File(L"other.exe");
+  ASSERT_TRUE(WriteWholeFile(checked, program));
+  ASSERT_TRUE(WriteWholeFile(other, program + "another program"));
+  KVerifiedPackage package;
+  ASSERT_TRUE(package.OpenAndVerify(checked, std::wstring(digest.begin(), digest.end())));
+  EXPECT_EQ(LaunchProcess(1, other, L"x", 30000, &package.file()), 0);
+  EXPECT_EQ(LaunchInUserSession(other, L"x", 1, &package.file()), 0);
+  EXPECT_EQ(LaunchWithSessionToken(other, L"x", 1, &package.file()), 0);
+  Sleep(500);
+  EXPECT_FALSE(test::FileExists(other + L".cmdline"));
+  // The same program started plainly runs.
+  EXPECT_EQ(LaunchProcess(1, other, L"x", 30000), 1);
+  EXPECT_FALSE(test::WaitForRecord(other + L".cmdline").empty());
+}
+
+// Whatever stands at the path when it is pinned is what the pin names: a folder path, a
+// missing file and an empty path pin nothing.
+TEST(KPinnedFile, PinsOnlyAFileThatIsThere) {
+  TempFolder folder;
+  const std::wstring path = folder.File(L"setup.exe");
+  ASSERT_TRUE(WriteWholeFile(path, "program"));
+  KPinnedFile pinned;
+  ASSERT_TRUE(pinned.Open(path));
+  EXPECT_TRUE(pinned.IsAt(pinned.path()));
+  EXPECT_EQ(_wcsicmp(pinned.path().c_str(), path.c_str()), 0) << test::Utf8(pinned.path());
+  EXPECT_FALSE(pinned.IsAt(folder.File(L"other.exe")));
+  EXPECT_FALSE(pinned.IsImageOf(GetCurrentProcess()));
+  for (const std::wstring& nothing : {folder.File(L"missing.exe"), std::wstring(), folder.path()}) {
+    EXPECT_FALSE(pinned.Open(nothing)) << test::Utf8(nothing);
+    EXPECT_FALSE(pinned.held());
+    EXPECT_TRUE(pinned.path().empty());
+  }
 }
 
 TEST(KVerifiedPackage, HoldsNothingOnAMismatch) {

@@ -92,6 +92,26 @@ int WriterThenLaunch(const std::wstring& path, const std::wstring& arguments, in
 int NeverStarts(const std::wstring&, const std::wstring&, int, const KPinnedFile*) { return 0; }
 int NeverStartsProcess(int, const std::wstring&, const std::wstring&, DWORD, const KPinnedFile*) { return 0; }
 constexpr KLaunchMethods kWatchedLaunch = {&WriterThenLaunch, &NeverStarts, &NeverStartsProcess};
+// A launch that first does what another program of the user could between the check and
+// the start: renames the package's folder and makes a new one in its place holding a
+// different program under the package's name; then starts the package the plain way.
+std::wstring g_swapped_folder;
+std::atomic<bool> g_folder_swapped{false};
+int SwapFolderThenLaunch(const std::wstring& path, const std::wstring& arguments, int show, const KPinnedFile* image) {
+  const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+  g_swapped_folder = folder + L".old";
+  if (MoveFileW(folder.c_str(), g_swapped_folder.c_str())) {
+    g_folder_swapped = true;
+    std::string other;
+    test::ReadWholeFile(g_swapped_folder + path.substr(folder.size()), &other);
+    other += "another program";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    test::WriteWholeFile(path, other);
+  }
+  ++g_launches;
+  return LaunchProcess(show, path, arguments, 0, image);
+}
+constexpr KLaunchMethods kSwappingLaunch = {&SwapFolderThenLaunch, &NeverStarts, &LaunchProcess};
 // Counts the start without starting anything.
 int PretendToStart(const std::wstring&, const std::wstring&, int, const KPinnedFile*) { return ++g_launches; }
 constexpr KLaunchMethods kPretendLaunch = {&PretendToStart, &NeverStarts, &NeverStartsProcess};
@@ -235,6 +255,33 @@ class KMainTest : public ::testing::Test {
 };
 
 using Phase = std::pair<int, int>;
+
+// The package's folder swapped between the check and the start: the folder is held, so the
+// rename is refused and the checked program starts; should it get through all the same,
+// nothing starts, with the failure code of a package that could not be started. The other
+// program never runs.
+TEST_F(KMainTest, APackageFolderSwappedAfterTheCheckNeverRunsAnotherProgram) {
+  ServeConfiguration(Document(ExeEntry()));
+  g_folder_swapped = false;
+  const Outcome outcome = RunAsWorker(&kSwappingLaunch);
+  EXPECT_EQ(outcome.first, 0);
+  if (g_folder_swapped) {
+    EXPECT_EQ(outcome.second, kLoadNotStarted);
+    Sleep(1000);  // time for a program that was started after all to leave its record
+    EXPECT_FALSE(test::FileExists(Package(L"setup.exe.cmdline")));
+    EXPECT_FALSE(test::FileExists(g_swapped_folder + L"\\setup.exe.cmdline"));
+    // Without the pin the same path starts the other program: the swap was real.
+    EXPECT_EQ(test::RunProgram(Package(L"setup.exe"), L"unpinned"), 0);
+    EXPECT_NE(AwaitFile(Package(L"setup.exe.cmdline")).find("unpinned"), std::string::npos);
+    for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state"}) {
+      DeleteFileW((g_swapped_folder + L"\\" + name).c_str());
+    }
+    RemoveDirectoryW(g_swapped_folder.c_str());
+  } else {
+    EXPECT_EQ(outcome.second, 0);
+    EXPECT_NE(AwaitFile(Package(L"setup.exe.cmdline")).find("/autoinstall"), std::string::npos);
+  }
+}
 
 TEST_F(KMainTest, DownloadsVerifiesAndStartsThePackagesWithTheSetupArguments) {
   ServeConfiguration(Document(ExeEntry() + DllEntry()));

@@ -2,8 +2,11 @@
 // start of the prepared build when the check says so. Writes what happened to
 // "<its own path>.result" as "check=C start=S child_done=D", where child_done tells
 // whether the started build had already left its record when the start returned.
+// With "swap-build" in its command line it changes the prepared build between the check
+// and the start, as another program of the user could.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "main/self_update.h"
@@ -19,6 +22,14 @@ bool FileExists(const std::wstring& path) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t* command_line, int) {
   kbase::KSelfUpdater& updater = kbase::KSelfUpdater::Instance();
   const int check = updater.CheckUpdate();
+  if (check == 1 && std::wcsstr(command_line, L"swap-build") != nullptr) {
+    HANDLE build = CreateFileW(updater.target_path().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (build == INVALID_HANDLE_VALUE) return 3;
+    DWORD written = 0;
+    WriteFile(build, "another build", 13, &written, nullptr);
+    CloseHandle(build);
+  }
   const int start = check == 1 ? updater.StartUpdate(command_line) : -1;
   const bool child_done = FileExists(updater.target_path() + L".cmdline");
 

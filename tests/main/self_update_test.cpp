@@ -284,6 +284,24 @@ TEST_F(SelfUpdateTest, UnsignedInstallerChecksTheDigestAlone) {
             "\"" + Narrow(store_.File(L"setup.bak.exe")) + "\" -x -update:0");
 }
 
+// A build changed between its check and its start is checked again at the start and not
+// started, signed installer or not.
+TEST_F(SelfUpdateTest, ABuildChangedAfterItsCheckIsNotStarted) {
+  const struct {
+    const wchar_t* installer;
+    const wchar_t* build;
+  } cases[] = {{kUnsignedInstaller, kUnsignedBuild}, {kSignedInstaller, kOwnBuild}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.installer));
+    ServeInformationFor(ReadProgram(c.build));
+    const RunResult run = RunInstaller(c.installer, L"setup.exe", L"swap-build");
+    EXPECT_EQ(run.check, 1);
+    EXPECT_EQ(run.start, 0);
+    EXPECT_EQ(Recorded(store_.File(L"setup.bak.exe"), L".cmdline"), "");
+    DeleteFileW(store_.File(L"setup.bak.exe").c_str());
+  }
+}
+
 TEST_F(SelfUpdateTest, ProbabilityZeroNeverUpdates) {
   ServeBuild(ReadProgram(kOwnBuild));
   ServeInformation(BuildUrl(), DigestOf(ReadProgram(kOwnBuild)), store_.path(), "0");
