@@ -22,7 +22,7 @@
 
 #include "common/document_text.h"
 #include "common/result_codes.h"
-#include "common/xml_depth.h"
+#include "common/xml_document.h"
 #include "config/expression_number.h"
 
 namespace kbase {
@@ -87,11 +87,10 @@ std::unique_ptr<KRunItem> RunItemFromElement(const TiXmlElement& element) {
 
 int ParseConfigDocument(const std::string& text, ICheckLeafFactory* leaves,
                         KConfigDocument* document) {
-  if (!XmlNestingWithin(text.data(), text.size())) return kConfigInvalid;
   TiXmlDocument xml;
-  xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (!ParseXmlDocument(text, TIXML_ENCODING_UTF8, &xml)) return kConfigInvalid;
   const TiXmlElement* root = xml.RootElement();
-  if (xml.Error() || root == nullptr || root->ValueStr() != "root") return kConfigInvalid;
+  if (root == nullptr || root->ValueStr() != "root") return kConfigInvalid;
 
   if (const TiXmlElement* variable = root->FirstChildElement("variable")) {
     for (const TiXmlElement* element = variable->FirstChildElement("item"); element != nullptr;

@@ -12,7 +12,7 @@
 
 #include <tinyxml.h>
 
-#include "common/xml_depth.h"
+#include "common/xml_document.h"
 
 namespace kbase {
 namespace {
@@ -40,11 +40,10 @@ bool EqualsNoCase(const std::string& text, const char* expected) {
 }  // namespace
 
 bool ParseAltPackageList(const std::string& text, AltPackageList* list) {
-  if (!XmlNestingWithin(text.data(), text.size())) return false;
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  if (!ParseXmlDocument(text, TIXML_ENCODING_LEGACY, &document)) return false;
   const TiXmlElement* root = document.RootElement();
-  if (document.Error() || root == nullptr || !EqualsNoCase(root->ValueStr(), "root")) {
+  if (root == nullptr || !EqualsNoCase(root->ValueStr(), "root")) {
     return false;
   }
   const TiXmlElement* item = root->FirstChildElement("item");

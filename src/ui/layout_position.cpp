@@ -13,9 +13,7 @@ namespace {
 int Scale(int value, double scale) {
   if (scale == 1.0) return value;
   const double scaled = std::trunc(static_cast<double>(value) * scale);
-  if (scaled > 2147483647.0) return 2147483647;
-  if (scaled < -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(scaled);
+  return static_cast<int>(std::clamp<double>(scaled, -kVwMaxNumber, kVwMaxNumber));
 }
 
 // Parses one item of [begin, end); `extent` is 'w' or 'h' where that letter is allowed.
@@ -63,7 +61,7 @@ LayoutPosition ParseLayoutPosition(const char* text, double scale) {
     position.items[i] = ParseItem(parts[i], extent, &add_extent);
     if (add_extent) {
       const long long sum = static_cast<long long>(position.items[i].value) + position.items[i - 2].value;
-      position.items[i].value = static_cast<int>(std::clamp<long long>(sum, -2147483647 - 1LL, 2147483647LL));
+      position.items[i].value = static_cast<int>(std::clamp<long long>(sum, -kVwMaxNumber, kVwMaxNumber));
     }
   }
   for (int i = 0; i < count; ++i) position.items[i].value = Scale(position.items[i].value, scale);
@@ -71,7 +69,8 @@ LayoutPosition ParseLayoutPosition(const char* text, double scale) {
 }
 
 int EvaluateLayoutItem(const LayoutItem& item, int start, int end) {
-  // Wide arithmetic: hostile values must not overflow, the result is clamped to int.
+  // Wide arithmetic: hostile values must not overflow; the result is clamped to the range
+  // of layout numbers.
   long long result;
   if (item.center) {
     const long long middle = start + (static_cast<long long>(end) - start) / 2;
@@ -81,7 +80,7 @@ int EvaluateLayoutItem(const LayoutItem& item, int start, int end) {
   } else {
     result = static_cast<long long>(start) + item.value;
   }
-  return static_cast<int>(std::clamp<long long>(result, -2147483647 - 1LL, 2147483647LL));
+  return static_cast<int>(std::clamp<long long>(result, -kVwMaxNumber, kVwMaxNumber));
 }
 
 LayoutPlacement PlaceInContainer(const LayoutPosition& position, const VwRect& inner) {
@@ -104,14 +103,14 @@ VwSize PositionedSize(const LayoutPosition& position, int inner_width, int inner
                           EvaluateLayoutItem(position.items[0], 0, inner_width);
   const long long height = static_cast<long long>(EvaluateLayoutItem(position.items[3], 0, inner_height)) -
                            EvaluateLayoutItem(position.items[1], 0, inner_height);
-  return {static_cast<int>(std::clamp<long long>(width, -2147483647 - 1LL, 2147483647LL)),
-          static_cast<int>(std::clamp<long long>(height, -2147483647 - 1LL, 2147483647LL))};
+  return {static_cast<int>(std::clamp<long long>(width, -kVwMaxNumber, kVwMaxNumber)),
+          static_cast<int>(std::clamp<long long>(height, -kVwMaxNumber, kVwMaxNumber))};
 }
 
 VwRect ChildRectangle(const LayoutPlacement& placement, VwSize size, unsigned flags,
                       int fixed_width, int fixed_height) {
   auto add = [](int a, long long b) {
-    return static_cast<int>(std::clamp<long long>(a + b, -2147483647 - 1LL, 2147483647LL));
+    return static_cast<int>(std::clamp<long long>(a + b, -kVwMaxNumber, kVwMaxNumber));
   };
   VwRect rect{placement.x, placement.y, add(placement.x, size.cx), add(placement.y, size.cy)};
   if (flags & kVwWidthFill) rect.right = std::max(rect.left, add(placement.x, placement.inner_width));

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "common/xml_document.h"
 #include "ui/utf8_text.h"
 
 namespace kbase {
@@ -160,10 +161,9 @@ std::vector<RichTextItem> ParseRichTextMarkup(const TiXmlElement& element, RichT
 
 std::vector<RichTextItem> ParseRichTextMarkupText(const std::string& markup, RichTextDialect dialect) {
   TiXmlDocument document;
-  const std::string wrapped = "<richtext>" + markup + "</richtext>";
-  document.Parse(wrapped.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (!ParseXmlDocument("<richtext>" + markup + "</richtext>", TIXML_ENCODING_UTF8, &document)) return {};
   const TiXmlElement* root = document.RootElement();
-  if (document.Error() || root == nullptr) return {};
+  if (root == nullptr) return {};
   return ParseRichTextMarkup(*root, dialect);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/vw_attribute_text.h"
 
 #include <cctype>
-#include <climits>
+#include <algorithm>
 #include <cstring>
 
 namespace kbase {
@@ -23,13 +23,9 @@ int ParseDecimal(const char* text) {
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   long long value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    value = std::min<long long>(value * 10 + (*text - '0'), kVwMaxNumber);
   }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  return static_cast<int>(negative ? -value : value);
 }
 
 VwColour ParseColour(const char* text) {

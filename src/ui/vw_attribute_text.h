@@ -14,8 +14,13 @@ constexpr VwColour VwRgb(int red, int green, int blue) {
   return static_cast<VwColour>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
 
+// The largest magnitude a number of a layout, style or skin takes. No screen comes near
+// it, and the sums and offsets the elements compute from a few such numbers stay inside
+// int, which they would not from numbers as large as int allows.
+constexpr int kVwMaxNumber = 1 << 28;
+
 // Decimal integer as C's atoi reads it (leading blanks, sign, digits up to the first
-// other character), clamped to the int range; no digits read as 0.
+// other character), clamped to [-kVwMaxNumber, kVwMaxNumber]; no digits read as 0.
 int ParseDecimal(const char* text);
 inline int ParseDecimal(const std::string& text) { return ParseDecimal(text.c_str()); }
 

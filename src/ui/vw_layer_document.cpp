@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "common/xml_depth.h"
+#include "common/xml_document.h"
 #include "ui/utf8_text.h"
 #include "ui/vw_attribute_text.h"
 #include "ui/vw_platform.h"
@@ -45,10 +45,9 @@ void Place(CVwDialog* panel, const VwRect& area) {
 
 int LoadLayerDocument(const std::string& xml, VwHostForm form, const VwLayerPanels& panels,
                       VwLayerSettings* settings) {
-  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   TiXmlDocument document;
-  document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  const TiXmlElement* layer = document.Error() ? nullptr : document.RootElement();
+  const TiXmlElement* layer =
+      ParseXmlDocument(xml, TIXML_ENCODING_UTF8, &document) ? document.RootElement() : nullptr;
   if (layer == nullptr || layer->ValueStr() != "layer" || settings == nullptr) return 0;
 
   intptr_t result = 0;

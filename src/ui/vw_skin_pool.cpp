@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/win/critical_section.h"
-#include "common/xml_depth.h"
+#include "common/xml_document.h"
 #include "ui/image_skin.h"
 #include "ui/paint_lock.h"
 #include "ui/png_skin.h"
@@ -43,11 +43,9 @@ size_t VwSkinPool::size() const {
 }
 
 int VwSkinPool::LoadFromText(const std::string& xml) {
-  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   ScopedLock<CriticalSection> hold(VwPaintLock());
   TiXmlDocument document;
-  document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document.Error()) return 0;
+  if (!ParseXmlDocument(xml, TIXML_ENCODING_UTF8, &document)) return 0;
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr || std::strcmp(root->Value(), "skins") != 0) return 0;
   for (const TiXmlElement* item = root->FirstChildElement(); item != nullptr; item = item->NextSiblingElement()) {

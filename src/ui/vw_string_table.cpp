@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "common/xml_depth.h"
+#include "common/xml_document.h"
 #include "ui/utf8_text.h"
 #include "ui/vw_attribute_text.h"
 
@@ -17,10 +17,8 @@ VwString& VwString::Instance() {
 }
 
 int VwString::LoadFromText(const std::string& xml) {
-  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   TiXmlDocument document;
-  document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document.Error()) return 0;
+  if (!ParseXmlDocument(xml, TIXML_ENCODING_UTF8, &document)) return 0;
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr || std::strcmp(root->Value(), "string") != 0) return 0;
   for (const TiXmlElement* item = root->FirstChildElement("s"); item != nullptr;

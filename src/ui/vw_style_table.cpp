@@ -1,6 +1,6 @@
 #include "ui/vw_style_table.h"
 
-#include "common/xml_depth.h"
+#include "common/xml_document.h"
 #include <tinyxml.h>
 
 #include <cstring>
@@ -24,10 +24,8 @@ void VwStyleTable::Clear() {
 }
 
 int VwStyleTable::LoadFromText(const std::string& xml) {
-  if (!XmlNestingWithin(xml.data(), xml.size())) return 0;
   TiXmlDocument document;
-  document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document.Error()) return 0;
+  if (!ParseXmlDocument(xml, TIXML_ENCODING_UTF8, &document)) return 0;
   const TiXmlElement* root = document.RootElement();
   if (root == nullptr || std::strcmp(root->Value(), "style") != 0) return 0;
   for (const TiXmlElement* item = root->FirstChildElement("class"); item != nullptr;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/xml_document.h"
 #include "ui/controls/vw_control_creator.h"
 #include "ui/element_registry.h"
 #include "ui/vw_canvas.h"
@@ -91,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VwString::Instance().LoadFromText(text);
 
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (!ParseXmlDocument(text, TIXML_ENCODING_UTF8, &document)) return 0;
   const TiXmlElement* root_element = document.RootElement();
-  if (document.Error() || root_element == nullptr) return 0;
+  if (root_element == nullptr) return 0;
   if (root_element->ValueStr() == "layer") {
     ExerciseLayer(text, single_window, width, height, probe);
     return 0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/xml_document.h"
 #include "ui/rich_text_layout.h"
 #include "ui/rich_text_markup.h"
 #include "ui/vw_canvas.h"
@@ -81,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The element over the same markup, with the neutral platform.
   TiXmlDocument document;
   const std::string wrapped = "<richtext linkclass=\"x\" defaultfont=\"0104\">" + markup + "</richtext>";
-  document.Parse(wrapped.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document.Error() || document.RootElement() == nullptr) return 0;
+  if (!ParseXmlDocument(wrapped, TIXML_ENCODING_UTF8, &document) || document.RootElement() == nullptr) return 0;
   CVwRichText element;
   element.Load(*document.RootElement());
   LayoutPlacement placement{0, 0, static_cast<int>(width), static_cast<int>(height)};

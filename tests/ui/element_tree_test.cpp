@@ -168,15 +168,16 @@ TEST_F(ElementTree, ShowAttributeAndVisibility) {
 }
 
 TEST_F(ElementTree, HugeStyleMarginsSaturate) {
-  // Margins as large as the numbers go: the natural size and the text rectangle stay
-  // in range (and inverted rectangles are simply empty).
+  // Margins as large as the numbers go: they read as the largest layout number, so the
+  // natural size (the text's 18 pixels and both margins) and the text rectangle stay in
+  // range (and inverted rectangles are simply empty).
   const struct {
     const char* margin;
     int natural_width;
   } kCases[] = {
-      {"2147483647", INT_MAX},
-      {"-2147483648", INT_MIN},
-      {"1073741824", INT_MAX},
+      {"2147483647", 2 * kVwMaxNumber + 18},
+      {"-2147483648", -2 * kVwMaxNumber + 18},
+      {"1073741824", 2 * kVwMaxNumber + 18},
   };
   int n = 0;
   for (const auto& c : kCases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/layout_position.h"
+#include "ui/vw_attribute_text.h"
 
 namespace kbase {
 namespace {
@@ -88,7 +89,7 @@ TEST(LayoutPosition, HostileValuesDoNotOverflow) {
                        kContent, {}, {}};
   const VwRect rect = Place(c);
   EXPECT_LE(rect.left, rect.right + 0LL + 4294967296LL);  // just must not trap under UBSan
-  EXPECT_EQ(ParseLayoutPosition("99999999999999999999,0").items[0].value, 2147483647);
+  EXPECT_EQ(ParseLayoutPosition("99999999999999999999,0").items[0].value, kVwMaxNumber);
 }
 
 }  // namespace

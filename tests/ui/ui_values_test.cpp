@@ -87,8 +87,10 @@ TEST(UiValues, Decimals) {
   EXPECT_EQ(ParseDecimal("42"), 42);
   EXPECT_EQ(ParseDecimal(" -7x"), -7);
   EXPECT_EQ(ParseDecimal("x7"), 0);
-  EXPECT_EQ(ParseDecimal("99999999999"), 2147483647);
-  EXPECT_EQ(ParseDecimal("-99999999999"), -2147483647 - 1);
+  EXPECT_EQ(ParseDecimal("99999999999"), kVwMaxNumber);
+  EXPECT_EQ(ParseDecimal("-99999999999"), -kVwMaxNumber);
+  EXPECT_EQ(ParseDecimal("268435457"), kVwMaxNumber);
+  EXPECT_EQ(ParseDecimal("268435455"), kVwMaxNumber - 1);
 }
 
 TEST(UiValues, StyleAttributesAndDefaults) {

@@ -97,7 +97,7 @@ void CVwListWnd::RepositionChildren() {
     item->SetAttribute("pos", "0,0,-0,-0", true);
     intptr_t result = 0;
     item->ProcessMessage(kVwMsgPositionChanged, 0, reinterpret_cast<intptr_t>(&placement), &result);
-    y += height + extern_line_;
+    y += static_cast<long long>(height) + extern_line_;
   }
   content_ = static_cast<int>(std::min<long long>(y > 0 ? y - extern_line_ : 0, 1 << 28));
   for (size_t i = 0; i < child_count(); ++i) {
