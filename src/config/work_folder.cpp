@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/win/directory_tree.h"
+#include "common/win/link_check.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_text.h"
 #include "config/work_folder_order.h"
@@ -89,6 +90,12 @@ std::wstring ChooseWorkFolder(uint32_t minimum_mb) {
   for (wchar_t& c : chosen) c = static_cast<wchar_t>(std::towlower(c));
   AddTrailingBackslash(&chosen);
   chosen += L"kinsttemp\\";
+  // Any user may have made "kinsttemp" on a drive root before: a link there is removed
+  // (the link only, never what it names) and a folder of the installer's own made.
+  if (PathHasLink(chosen)) {
+    RemoveDirectoryW(chosen.c_str());
+    if (PathHasLink(chosen)) return std::wstring();
+  }
   CreateDirectoryTree(chosen);
   return chosen;
 }

@@ -5,6 +5,7 @@
 #include "common/log/install_log.h"
 #include "common/win/ansi_text.h"
 #include "common/win/directory_tree.h"
+#include "common/win/link_check.h"
 #include "download/content_length.h"
 
 namespace kbase {
@@ -35,8 +36,7 @@ int KCurlDownloader::DownloadControl(int* error) {
   DeleteFileW(path_.c_str());
   file_.Reset();
   CreateParentFolders(path_);
-  file_.Reset(CreateFileW(path_.c_str(), GENERIC_ALL, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  file_ = CreateFileWithoutLinks(path_, GENERIC_ALL, FILE_SHARE_READ);
   if (!file_.valid()) {
     KLog("DownloadControl CreateFile Failure");
     return kCurlDownloadCreateFileFailed;

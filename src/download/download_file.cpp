@@ -2,6 +2,7 @@
 
 #include "common/win/ansi_text.h"
 #include "common/win/directory_tree.h"
+#include "common/win/link_check.h"
 #include "download/curl_downloader.h"
 #include "download/curl_handle.h"
 #include "download/proxy_settings.h"
@@ -37,8 +38,7 @@ HRESULT CDownloadFile::Open() {
   writer_.reset();
   file_.Reset();
   if (!CreateParentFolders(path_)) return E_FAIL;
-  file_.Reset(CreateFileW(path_.c_str(), GENERIC_ALL, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  file_ = CreateFileWithoutLinks(path_, GENERIC_ALL, FILE_SHARE_READ);
   if (!file_.valid()) return HRESULT_FROM_WIN32(GetLastError());
   writer_ = std::make_unique<BlockFileWriter>(file_.get());
   return S_OK;

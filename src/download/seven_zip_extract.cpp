@@ -7,6 +7,7 @@
 #include "common/log/install_log.h"
 #include "common/win/directory_tree.h"
 #include "common/win/file_facts.h"
+#include "common/win/link_check.h"
 #include "common/win/scoped_view.h"
 #include "download/archive_item_path.h"
 
@@ -69,10 +70,7 @@ std::wstring AsideName(const std::wstring& path) {
   return path + suffix;
 }
 
-HANDLE CreateItemFile(const std::wstring& path) {
-  return CreateFileW(path.c_str(), GENERIC_ALL, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
-}
+HANDLE CreateItemFile(const std::wstring& path) { return CreateFileWithoutLinks(path, GENERIC_ALL, 0).Release(); }
 
 // Creates `path + "0"` in place of a file that cannot be replaced now, and has it take
 // the file's place at the next reboot. Returns the open file or none.
@@ -274,8 +272,7 @@ bool C7zExtractImpl::WriteMemoryFile(const std::wstring& path, const MemoryFile&
 C7zExtractImpl::WriteResult C7zExtractImpl::CreateFileByMem(const std::wstring& path,
                                                             const MemoryFile& file) {
   {
-    ScopedHandle handle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle handle = CreateFileWithoutLinks(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
     if (!handle.valid()) {
       KLog("CreateFileByMem CreateFile error:%d, path:%ws", static_cast<int>(GetLastError()),
            path.c_str());

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/win/directory_tree.h"
+#include "common/win/link_check.h"
 #include "config/work_folder.h"
 
 namespace kbase {
@@ -24,7 +25,9 @@ std::wstring TempCandidate() {
   // The count includes the terminating NUL.
   if (length < 2 || length - 1 > kMaxPathChars) return {};
   const std::wstring temp = expanded;
-  if (!IsDirectoryWritable(temp)) return {};
+  // The value comes from the user's environment; a link there would take the elevated
+  // writes elsewhere.
+  if (PathHasLink(temp) || !IsDirectoryWritable(temp)) return {};
   const std::wstring candidate = WithBackslash(temp);
   const std::wstring drive = candidate.substr(0, 3);
   ULARGE_INTEGER free_bytes = {};

@@ -9,6 +9,7 @@
 #include "common/result_codes.h"
 #include "common/win/ansi_text.h"
 #include "common/win/file_facts.h"
+#include "common/win/link_check.h"
 #include "common/win/registry_keys.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_variables.h"
@@ -58,8 +59,7 @@ std::wstring ProfileText(const wchar_t* key, DWORD chars, const std::wstring& fi
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  const ScopedHandle file = CreateFileWithoutLinks(path, GENERIC_WRITE, 0);
   if (!file.valid()) return false;
   DWORD written = 0;
   return ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,

@@ -6,6 +6,8 @@
 
 #include "common/log/install_log.h"
 #include "common/result_codes.h"
+#include "common/win/link_check.h"
+#include "common/win/pinned_file.h"
 #include "config/product_registry.h"
 #include "main/channel_identity.h"
 #include "main/channel_resources.h"
@@ -72,7 +74,11 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
     bool unpacked = false;
     if (block.LoadImageToMem(context.program_path) &&
         (block.LocateByHeader() || block.LocateByMarker())) {
-      planted = !DeleteFolderTree(install_res);
+      // Written elevated where users may write: no link on the way, emptied first, and
+      // held while it is written so that no folder on the way is renamed or re-pointed.
+      KPinnedFile held;
+      planted = PathHasLink(install_res) || !DeleteFolderTree(install_res) ||
+                !CreateDirectoryW(install_res.c_str(), nullptr) || !held.Open(install_res);
       if (planted) {
         KLog("install_res cannot be emptied, the resource block is not used");
       } else {

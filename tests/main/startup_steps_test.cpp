@@ -58,6 +58,31 @@ TEST(WorkFolderRemoval, RemovesKinsttempOrInstallRes) {
   EXPECT_TRUE(RemoveWorkFolder(base.path() + L"never_made"));  // missing counts as removed
 }
 
+// The working folder is emptied elevated: read-only files and nested folders go, and a
+// link, inside the tree or in its place, goes without anything of what it names. The
+// links come from the "wine_links" fixture (tests/support/wine_links.sh).
+TEST(WorkFolderRemoval, EmptiesEverythingButNeverWhatALinkNames) {
+  test::TempFolder base;
+  const std::wstring tree = base.path() + L"install_res";
+  ASSERT_TRUE(CreateDirectoryW(tree.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((tree + L"\\a").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((tree + L"\\a\\b").c_str(), nullptr));
+  ASSERT_TRUE(test::WriteWholeFile(tree + L"\\a\\b\\deep.txt", "x"));
+  ASSERT_TRUE(test::WriteWholeFile(tree + L"\\installconfig.ini", "planted"));
+  ASSERT_TRUE(SetFileAttributesW((tree + L"\\installconfig.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(DeleteFolderTree(tree));
+  EXPECT_FALSE(test::FileExists(tree));
+
+  const std::wstring links = L"C:\\kinst-links\\";
+  const std::wstring precious = links + L"outside\\precious.txt";
+  ASSERT_TRUE(test::FileExists(precious)) << "the wine_links fixture did not run";
+  for (const wchar_t* folder : {L"tree", L"linked_res"}) {
+    SCOPED_TRACE(std::string(folder, folder + wcslen(folder)));
+    EXPECT_EQ(DeleteFolderTree(links + folder), !test::FileExists(links + folder));
+    EXPECT_TRUE(test::FileExists(precious));
+  }
+}
+
 TEST(FirewallEntry, AddsAndRemovesThroughTheFirewallObjects) {
   // This Wine's firewall objects accept an entry and keep none, so a second add adds
   // again and removal finds nothing; the calls must still go through silently.

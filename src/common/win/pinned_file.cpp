@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/win/link_check.h"
+
 namespace kbase {
 namespace {
 
@@ -47,15 +49,6 @@ bool IdentityOf(HANDLE file, FileIdentity* identity) {
   return true;
 }
 
-// A link of any kind (symbolic link, junction, mount point): what stands at its name can be
-// re-pointed. Other reparse points (cloud placeholders, deduplicated files) hold their
-// own data and pass.
-bool IsLink(HANDLE file) {
-  FILE_ATTRIBUTE_TAG_INFO tag = {};
-  if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)) return true;
-  return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag);
-}
-
 }  // namespace
 
 bool KPinnedFile::Open(const std::wstring& path) {
@@ -65,9 +58,9 @@ bool KPinnedFile::Open(const std::wstring& path) {
   // creation and library loading only read (executing counts as reading for sharing), so
   // they still succeed while the file is held.
   ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
+                                FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                                 nullptr));
-  if (!file.valid() || IsLink(file.get())) return false;
+  if (!file.valid() || IsLinkHandle(file.get())) return false;
   const std::wstring resolved = ResolvedPath(file.get());
   if (resolved.empty()) return false;
 
@@ -80,7 +73,7 @@ bool KPinnedFile::Open(const std::wstring& path) {
     ScopedHandle held(CreateFileW(folder.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                   nullptr));
-    if (!held.valid() || IsLink(held.get())) return false;
+    if (!held.valid() || IsLinkHandle(held.get())) return false;
     folders.push_back(std::move(held));
   }
   // A folder that moved between resolving and holding shows as a new resolved path.

@@ -3,7 +3,8 @@
 // without write or delete sharing, and so is every folder on its resolved path, which
 // stops the file or a folder above it from being renamed, replaced or re-pointed while it
 // is held. Programs the installer starts from folders that unelevated users can write
-// are started through one, so that what runs is what was checked.
+// are started through one, so that what runs is what was checked. A folder can be pinned
+// the same way, for as long as the installer writes into it.
 #include <windows.h>
 
 #include <string>
