@@ -225,9 +225,10 @@ TEST(KVerifiedPackage, APathNamingAnotherProgramIsNotStarted) {
   EXPECT_FALSE(test::WaitForRecord(other + L".cmdline").empty());
 }
 
-// Whatever stands at the path when it is pinned is what the pin names: a folder path, a
-// missing file and an empty path pin nothing.
-TEST(KPinnedFile, PinsOnlyAFileThatIsThere) {
+// Whatever stands at the path when it is pinned is what the pin names: a missing file
+// and an empty path pin nothing. A folder pins (install_res is held so while the block is
+// written) but is no package.
+TEST(KPinnedFile, PinsWhatIsThere) {
   TempFolder folder;
   const std::wstring path = folder.File(L"setup.exe");
   ASSERT_TRUE(WriteWholeFile(path, "program"));
@@ -237,11 +238,18 @@ TEST(KPinnedFile, PinsOnlyAFileThatIsThere) {
   EXPECT_EQ(_wcsicmp(pinned.path().c_str(), path.c_str()), 0) << test::Utf8(pinned.path());
   EXPECT_FALSE(pinned.IsAt(folder.File(L"other.exe")));
   EXPECT_FALSE(pinned.IsImageOf(GetCurrentProcess()));
-  for (const std::wstring& nothing : {folder.File(L"missing.exe"), std::wstring(), folder.path()}) {
+  for (const std::wstring& nothing : {folder.File(L"missing.exe"), std::wstring()}) {
     EXPECT_FALSE(pinned.Open(nothing)) << test::Utf8(nothing);
     EXPECT_FALSE(pinned.held());
     EXPECT_TRUE(pinned.path().empty());
   }
+  ASSERT_TRUE(CreateDirectoryW(folder.File(L"sub").c_str(), nullptr));
+  EXPECT_TRUE(pinned.Open(folder.File(L"sub")));
+  EXPECT_FALSE(RemoveDirectoryW(folder.File(L"sub").c_str()));  // held
+  KVerifiedPackage package;
+  EXPECT_FALSE(package.OpenAndVerify(folder.File(L"sub"), L"d41d8cd98f00b204e9800998ecf8427e"));
+  pinned.Release();
+  EXPECT_TRUE(RemoveDirectoryW(folder.File(L"sub").c_str()));
 }
 
 TEST(KVerifiedPackage, HoldsNothingOnAMismatch) {

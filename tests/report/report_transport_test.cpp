@@ -96,6 +96,22 @@ TEST_F(ReportTransportTest, OnlyAConfirmingFrameCountsAsDelivered) {
       {"result=2", text(EncodeReply("[common]\nresult=2\n")), -1},
       {"status 500 with a confirming body", server_error, -1},
       {"empty body", text(""), -1},
+      {"status 404", [&] { HttpResponse r = text(good); r.status = 404; return r; }(), -1},
+      {"connection reset mid-frame", [&] { HttpResponse r = text(good); r.drop_after = 5; return r; }(), -1},
+      {"a Content-Length above the frame", [&] {
+         HttpResponse r = text(good);
+         r.content_length = false;
+         r.headers = {{"Content-Length", std::to_string(good.size() * 2)}};
+         return r;
+       }(), -1},
+      {"a Content-Length below the frame", [&] {
+         HttpResponse r = text(good);
+         r.content_length = false;
+         r.headers = {{"Content-Length", std::to_string(good.size() - 1)}};
+         return r;
+       }(), -1},
+      {"a stall of a second", [&] { HttpResponse r = text(good); r.stall_after = 3; r.stall_ms = 1000; return r; }(), 0},
+      {"hang-up without a reply", [&] { HttpResponse r; r.hang_up = true; return r; }(), -1},
   };
   for (const auto& c : cases) {
     endpoint_.Answer(c.response);
