@@ -16,11 +16,12 @@
 #include "download/download_file.h"
 #include "download/http_request.h"
 #include "download/package_verify.h"
-#include "download/verified_package.h"
 #include "download/signer_check.h"
 #include "download/user_launch.h"
+#include "download/verified_package.h"
 #include "main/self_update_rules.h"
 #include "probe/machine_identity.h"
+#include "probe/system_facts.h"
 #include "report/update_info_report.h"
 
 namespace kbase {
@@ -184,6 +185,14 @@ bool KSelfUpdater::HasOwnSigner(const std::wstring& path, HANDLE file) {
 bool KSelfUpdater::IsAcceptableBuild(const std::wstring& path) {
   if (!VerifyPackageMd5(md5_, path)) {
     KLog("SelfUpdate -- digest mismatch: %ws", path.c_str());
+    return false;
+  }
+  // The update information comes over plain HTTP: whoever can answer for the server could
+  // hand out an older build of ours, signed and all, to bring back what a newer one fixed.
+  uint64_t running = 0, offered = 0;
+  if (GetFileVersion(program_path_, &running) && GetFileVersion(path, &offered) && offered < running) {
+    KLog("SelfUpdate -- build refused: version %llx is older than the running %llx",
+         static_cast<unsigned long long>(offered), static_cast<unsigned long long>(running));
     return false;
   }
   return HasOwnSigner(path, nullptr);

@@ -55,7 +55,8 @@ class KSelfUpdater {
   // gets the request's result) or lacks a key (354 to 356). `domain` tells which of the
   // two `result` holds.
   bool FetchUpdateInformation(int* result, ResultDomain* domain);
-  // The build at `path` matches the digest and, for a signed installer, its signer.
+  // The build at `path` matches the digest, is no older than the running program (when
+  // both carry a version) and, for a signed installer, has its signer.
   bool IsAcceptableBuild(const std::wstring& path);
   // The signer check alone; true for an unsigned installer.
   bool HasOwnSigner(const std::wstring& path, HANDLE file);

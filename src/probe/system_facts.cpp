@@ -105,7 +105,7 @@ int GetOsCode() {
   return OsCodeFromRawKind(GetRawOsKind(), Is64BitProcessor(), GetServicePackMajor());
 }
 
-bool GetFileMajorMinorVersion(const std::wstring& path, unsigned* major, unsigned* minor) {
+bool GetFileVersion(const std::wstring& path, uint64_t* version) {
   DWORD ignored = 0;
   const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return false;
@@ -118,8 +118,15 @@ bool GetFileMajorMinorVersion(const std::wstring& path, unsigned* major, unsigne
     return false;
   }
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);
-  *major = HIWORD(info->dwFileVersionMS);
-  *minor = LOWORD(info->dwFileVersionMS);
+  *version = (static_cast<uint64_t>(info->dwFileVersionMS) << 32) | info->dwFileVersionLS;
+  return true;
+}
+
+bool GetFileMajorMinorVersion(const std::wstring& path, unsigned* major, unsigned* minor) {
+  uint64_t version = 0;
+  if (!GetFileVersion(path, &version)) return false;
+  *major = static_cast<unsigned>(version >> 48);
+  *minor = static_cast<unsigned>((version >> 32) & 0xFFFF);
   return true;
 }
 

@@ -38,6 +38,7 @@ constexpr wchar_t kSignedInstaller[] = L"self_update_runner.exe";
 constexpr wchar_t kUnsignedInstaller[] = L"self_update_runner_unsigned.exe";
 constexpr wchar_t kOwnBuild[] = L"update_build_own.exe";
 constexpr wchar_t kStrangerBuild[] = L"update_build_stranger.exe";
+constexpr wchar_t kOlderBuild[] = L"update_build_older.exe";  // version 2; the installers are 3
 constexpr wchar_t kUnsignedBuild[] = L"..\\download\\record_args_exe.exe";
 
 unsigned short LoopbackPort(const std::string& host) {
@@ -263,6 +264,22 @@ TEST_F(SelfUpdateTest, BuildsWithoutTheInstallersSignerAreRefused) {
     EXPECT_EQ(RecordedBuild(), L"");
     EXPECT_EQ(Recorded(store_.File(L"setup.bak.exe"), L".cmdline"), "");
     EXPECT_FALSE(test::FileExists(store_.File(L"setup.bak.exe")));  // refused: deleted
+  }
+}
+
+// A build of ours older than the running installer, signed and with the right digest,
+// could only undo fixes: it is refused and deleted, signed installer or not.
+TEST_F(SelfUpdateTest, ABuildOlderThanTheRunningOneIsRefused) {
+  for (const wchar_t* installer : {kSignedInstaller, kUnsignedInstaller}) {
+    SCOPED_TRACE(Narrow(installer));
+    server_.ClearRequests();
+    ServeInformationFor(ReadProgram(kOlderBuild));
+    const RunResult run = RunInstaller(installer, L"setup.exe", L"-x");
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(run.start, -1);
+    ExpectReport(kUpdateBuildRefused, 0, 0);
+    EXPECT_EQ(RecordedBuild(), L"");
+    EXPECT_FALSE(test::FileExists(store_.File(L"setup.bak.exe")));
   }
 }
 
