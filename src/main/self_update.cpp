@@ -9,6 +9,7 @@
 #include "common/result_codes.h"
 #include "common/win/ansi_text.h"
 #include "common/win/file_facts.h"
+#include "common/win/file_version.h"
 #include "common/win/link_check.h"
 #include "common/win/registry_keys.h"
 #include "common/win/scoped_handle.h"
@@ -21,7 +22,6 @@
 #include "download/verified_package.h"
 #include "main/self_update_rules.h"
 #include "probe/machine_identity.h"
-#include "probe/system_facts.h"
 #include "report/update_info_report.h"
 
 namespace kbase {

@@ -32,8 +32,5 @@ bool GetTrueNtVersion(unsigned* major, unsigned* minor);
 // The file version of a file as major (high word) and minor (low word) of its most
 // significant part. False when the file has no version resource.
 bool GetFileMajorMinorVersion(const std::wstring& path, unsigned* major, unsigned* minor);
-// The file's whole version from its version resource, most significant word first
-// (1.2.3.4 is 0x0001000200030004). False when the file has no version resource.
-bool GetFileVersion(const std::wstring& path, uint64_t* version);
 
 }  // namespace kbase

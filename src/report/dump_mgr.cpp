@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/file_version.h"
 #include "report/report_identity.h"
 
 namespace kbase {
@@ -30,21 +31,12 @@ std::wstring FileVersionOf(HMODULE module) {
   wchar_t path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
-  DWORD ignored = 0;
-  const DWORD size = ::GetFileVersionInfoSizeW(path, &ignored);
-  if (size == 0) return {};
-  std::vector<BYTE> data(size);
-  if (!::GetFileVersionInfoW(path, 0, size, data.data())) return {};
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT info_size = 0;
-  if (!::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &info_size) ||
-      info == nullptr || info_size < sizeof(VS_FIXEDFILEINFO)) {
-    return {};
-  }
+  uint64_t version = 0;
+  if (!GetFileVersion(path, &version)) return {};
   wchar_t text[64];
-  std::swprintf(text, 64, L"%u.%u.%u.%u", HIWORD(info->dwFileVersionMS),
-                LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
-                LOWORD(info->dwFileVersionLS));
+  std::swprintf(text, 64, L"%u.%u.%u.%u", static_cast<unsigned>(version >> 48),
+                static_cast<unsigned>((version >> 32) & 0xFFFF), static_cast<unsigned>((version >> 16) & 0xFFFF),
+                static_cast<unsigned>(version & 0xFFFF));
   return text;
 }
 
