@@ -23,6 +23,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=${KINST_FUZZ_WORK:-/tmp/kinst-fuzz-campaign}
 jobs=${KINST_FUZZ_JOBS:-1}
 timeout=${KINST_FUZZ_TIMEOUT:-30}
+chunk=1000000
 
 cd "$source_dir"
 cmake --preset fuzz >/dev/null
@@ -59,12 +60,23 @@ for binary in $targets; do
   status=0
   # A copy runs, so that the build tree can be rebuilt while the campaign goes on.
   cp "$binary" "$work/$name/$name"
-  "$work/$name/$name" -runs="$runs" -timeout="$timeout" -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  # In rounds of at most a million executions, each a new process over the grown corpus:
+  # the sanitizers' allocator keeps memory that millions of inputs have freed, and one
+  # long process outgrows libFuzzer's memory limit with almost nothing live.
+  executions=0
+  round=0
+  : >"$log"
+  while [ "$executions" -lt "$runs" ] && [ "$status" -eq 0 ]; do
+    left=$((runs - executions))
+    [ "$left" -le "$chunk" ] || left=$chunk
+    round=$((round + 1))
+    "$work/$name/$name" -runs="$left" -seed="$round" -timeout="$timeout" -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$corpus" "$seeds" >>"$log" 2>&1 || status=$?
+    done_now=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    executions=$((executions + ${done_now:-0}))
+    [ "${done_now:-0}" -gt 0 ] || break
+  done
   end=$(date +%s.%N)
-
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  executions=${executions:-0}
   files=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
           -o -name 'oom-*' \) -printf '%f ' | sed 's/ $//')
   count=$(printf '%s' "$files" | wc -w)
