@@ -10,6 +10,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -618,7 +619,12 @@ TEST_F(InstallerOutcomesTest, APackageOnADriveWithoutRoomMovesOrEndsOnPage3) {
     // once, or at the next reboot while the started package still holds it.
     const std::wstring moved = offered + L"setup.exe";
     if (test::FileExists(offered)) {
-      EXPECT_EQ(AwaitFile(moved + L".cmdline").rfind("\"" + ToUtf8(moved) + "\" /autoinstall ", 0), 0u);
+      // Started by its resolved path, which spells the drive letter in capitals.
+      auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+      };
+      EXPECT_EQ(lower(AwaitFile(moved + L".cmdline")).rfind(lower("\"" + ToUtf8(moved) + "\" /autoinstall "), 0), 0u);
       EXPECT_TRUE(ForgetPendingDeletion(offered.substr(0, offered.size() - 1)));
       for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state"}) {
         DeleteFileW((offered + name).c_str());
