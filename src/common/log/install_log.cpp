@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/win/ansi_text.h"
+#include "common/win/link_check.h"
 #include "common/win/registry_keys.h"
 
 namespace kbase {
@@ -237,8 +238,11 @@ void KInstallLog::FormatRecords(const std::string& records) {
 
 bool KInstallLog::Flush() {
   if (!file_.valid()) {
+    // The log lives in the user's temporary folder and is appended to elevated: a link
+    // planted in its place would take the lines elsewhere.
+    if (PathHasLink(path_)) return false;
     file_.Reset(CreateFileW(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file_.valid()) return false;
   }
   size_t done = 0;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/log/install_log.h"
 #include "common/win/link_check.h"
 #include "support/win_test_util.h"
 
@@ -46,6 +47,17 @@ TEST(CreateFileWithoutLinks, CreatesNothingThroughALink) {
   std::string bytes;
   ASSERT_TRUE(test::ReadWholeFile(plain, &bytes));
   EXPECT_EQ(bytes, "");
+}
+
+// The install log is appended to elevated in the user's temporary folder: through a link
+// in its place nothing is written.
+TEST(InstallLog, WritesNothingThroughALink) {
+  ASSERT_TRUE(test::FileExists(kLinks + L"target")) << "the wine_links fixture did not run";
+  KInstallLog log;
+  ASSERT_EQ(log.Open(kLinks + L"link\\kinst.log"), 1);
+  log.Write("a line for the link");
+  log.Close();
+  EXPECT_FALSE(test::FileExists(kLinks + L"target\\kinst.log"));
 }
 
 }  // namespace
