@@ -60,9 +60,10 @@ for binary in $targets; do
   status=0
   # A copy runs, so that the build tree can be rebuilt while the campaign goes on.
   cp "$binary" "$work/$name/$name"
-  # In rounds of at most a million executions, each a new process over the grown corpus:
-  # the sanitizers' allocator keeps memory that millions of inputs have freed, and one
-  # long process outgrows libFuzzer's memory limit with almost nothing live.
+  # In rounds of at most a million executions, each a new process over the grown corpus,
+  # with room for 4 GB: the sanitizers' allocator keeps memory that the inputs freed (a
+  # round of a million throwing JSON parses keeps about 2 GB with almost nothing live),
+  # which one long process would grow past any limit.
   executions=0
   round=0
   : >"$log"
@@ -70,7 +71,7 @@ for binary in $targets; do
     left=$((runs - executions))
     [ "$left" -le "$chunk" ] || left=$chunk
     round=$((round + 1))
-    "$work/$name/$name" -runs="$left" -seed="$round" -timeout="$timeout" -print_final_stats=1 \
+    "$work/$name/$name" -runs="$left" -seed="$round" -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" "$seeds" >>"$log" 2>&1 || status=$?
     done_now=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     executions=$((executions + ${done_now:-0}))
