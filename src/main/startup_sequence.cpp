@@ -80,7 +80,7 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
       planted = PathHasLink(install_res) || !DeleteFolderTree(install_res) ||
                 !CreateDirectoryW(install_res.c_str(), nullptr) || !held.Open(install_res);
       if (planted) {
-        KLog("install_res cannot be emptied, the resource block is not used");
+        KLog("install_res is a link, has one on its path or cannot be emptied: the resource block is not used");
       } else {
         unpacked = block.Extract(run.working_folder) != 0;
       }
