@@ -1,20 +1,13 @@
 #include "main/area_list.h"
 
-#include <json/json.h>
-
-#include <memory>
+#include "common/json_reply.h"
 
 namespace kbase {
 
-// The reader is told to answer with errors; a document nested too deeply still makes it
-// throw, which counts as "not JSON".
 bool ParseAreaList(const std::string& text, AreaList* list) {
+  Json::Value root;
+  if (!ParseJsonReply(text, &root)) return false;
   try {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
     static const char kStyle[] = "popstyle";
     static const char kArea[] = "area";
     const Json::Value* style =

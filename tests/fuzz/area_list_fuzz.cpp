@@ -4,7 +4,7 @@
 //
 // Seeds (corpus/area_list_fuzz): styles 0, 1 and 2 with an area, a style that is not an
 // int, an area that is not a string, an array root, text that is not JSON, and arrays
-// nested beyond the reader's depth limit (which makes it throw).
+// nested beyond the depth limit (refused before the reader).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 //
 // Seeds (corpus/city_id_reply_fuzz): "data" as a string, an integer, a boolean, a float
 // (not taken), null, a reply that is not an object, text that is not JSON, and arrays
-// nested beyond the reader's depth limit (which makes it throw).
+// nested beyond the depth limit (refused before the reader).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
