@@ -51,6 +51,34 @@ TEST(Md5, PiecesOf255BytesEqualOnePass) {
   EXPECT_EQ(Md5ToHex(md5.Finish()), "900150983CD24FB0D6963F7D28E17F72");
 }
 
+// Lengths on both sides of the padding's edges (55/56 bytes into a block and whole
+// blocks), each digested in one pass and in pieces that split blocks every way; digests
+// from another implementation.
+TEST(Md5, LengthsAtThePaddingEdgesInAnyPieces) {
+  const struct {
+    size_t length;
+    const char* digest;
+  } kCases[] = {
+      {55, "52C0E574E1198DE5FE3F8F11440DCB1B"},  {56, "46C9907FC908EE68B1E7B8E71286A518"},
+      {57, "1C805DD236C35CAB25FCB1BC73802C51"},  {63, "A62F6D59E837867693F042F5B8F5A236"},
+      {64, "7160B8FB5E9E4023D549C3971FBAEEAD"},  {65, "70BD662E7AEFBDA85A0F7244167B7897"},
+      {119, "E84905D4214F4D1CA56C2CDCC152B143"}, {120, "E3EB5A6C8669EA01A8C185B8ABC8A5DC"},
+      {128, "10B2DA1A82F16D99A81A7203FE9F02CB"}, {1000, "10046F077F2082AC19676B8079F1CB1A"},
+  };
+  for (const auto& c : kCases) {
+    std::string data(c.length, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + 3);
+    EXPECT_EQ(Md5ToHex(Md5Of(data.data(), data.size())), c.digest) << c.length;
+    for (size_t piece : {1, 63, 65, 200}) {
+      Md5 md5;
+      for (size_t offset = 0; offset < data.size(); offset += piece) {
+        md5.Update(data.data() + offset, std::min(piece, data.size() - offset));
+      }
+      EXPECT_EQ(Md5ToHex(md5.Finish()), c.digest) << c.length << " in pieces of " << piece;
+    }
+  }
+}
+
 TEST(Base64, DecodesOnlyWholeQuadsOfTheAlphabet) {
   const struct {
     const char* text;
