@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "common/win/file_facts.h"
 #include "common/win/scoped_module.h"
 #include "download/user_launch.h"
 
@@ -18,14 +19,6 @@ using PackageExport = int (*)(const wchar_t* param);
 // Whole text, any case: a type with a zero inside ("dll\0x") is no "dll".
 bool IsModuleType(const std::wstring& type, const wchar_t* name) {
   return type.size() == wcslen(name) && _wcsicmp(type.c_str(), name) == 0;
-}
-
-// The file a loaded module was mapped from; empty when it cannot be told.
-std::wstring ModulePath(HMODULE module) {
-  std::wstring path(32768, L'\0');
-  const DWORD length = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
-  path.resize(length < path.size() ? length : 0);
-  return path;
 }
 
 }  // namespace
@@ -67,7 +60,7 @@ int KInstallLoader::LoadLibraryPackage(int entry_number) {
   if (package_ != nullptr && !package_->IsAt(module_path_)) return kLoadLibraryFailed;
   ScopedModule library(LoadLibraryW(module_path_.c_str()));
   if (!library.valid()) return kLoadLibraryFailed;
-  if (package_ != nullptr && !package_->IsAt(ModulePath(library.get()))) return kLoadLibraryFailed;
+  if (package_ != nullptr && !package_->IsAt(ModuleFileName(library.get()))) return kLoadLibraryFailed;
   if (report_ != nullptr) report_->ReportStep(kLoadReportEvent, 2, entry_number, 0, nullptr);
 
   char export_name[kExportNameBuffer] = {};

@@ -79,7 +79,6 @@ void SplitProxyHostPort(const std::wstring& text, std::wstring* host, long* port
   if (*port == 0) *port = 80;
 }
 
-
 std::wstring UrlHost(const std::wstring& url) {
   size_t start = url.find(L"://");
   start = start == std::wstring::npos ? 0 : start + 3;

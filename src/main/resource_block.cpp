@@ -1,31 +1,15 @@
 #include "main/resource_block.h"
 
-#include <vector>
-
 #include "common/log/install_log.h"
+#include "common/win/file_facts.h"
 #include "download/seven_zip_extract.h"
 #include "main/resource_block_layout.h"
 
 namespace kbase {
 
-namespace {
-
-std::wstring ThisProgramPath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::wstring();
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-}  // namespace
-
 int KResourceBlock::LoadImageToMem(const std::wstring& path) {
   Unmap();
-  const std::wstring file_path = path.empty() ? ThisProgramPath() : path;
+  const std::wstring file_path = path.empty() ? ModuleFileName(nullptr) : path;
   ScopedHandle file(CreateFileW(file_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {

@@ -34,18 +34,6 @@ constexpr DWORD kDirChars = 260;
 // Longest recorded path read back from the registry.
 constexpr DWORD kRecordedPathBytes = 32768 * sizeof(wchar_t);
 
-std::wstring ModulePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 std::wstring TempFolder() {
   wchar_t temp[MAX_PATH + 1] = {};
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
@@ -109,7 +97,7 @@ KSelfUpdater& KSelfUpdater::Instance() {
   return updater;
 }
 
-KSelfUpdater::KSelfUpdater() : program_path_(ModulePath()) {
+KSelfUpdater::KSelfUpdater() : program_path_(ModuleFileName(nullptr)) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   own_signer_ = ReadSignerCertificate(program_path_);
   if (own_signer_.empty()) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "common/win/file_facts.h"
 #include "common/win/file_version.h"
 #include "report/report_identity.h"
 
@@ -12,18 +12,9 @@ namespace kbase {
 namespace {
 
 std::wstring FileNameOf(HMODULE module) {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      const std::wstring full(path.data(), length);
-      const size_t slash = full.find_last_of(L"\\/");
-      return slash == std::wstring::npos ? full : full.substr(slash + 1);
-    }
-    if (path.size() >= 32768) return {};
-    path.resize(path.size() * 2);
-  }
+  const std::wstring full = ModuleFileName(module);
+  const size_t slash = full.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? full : full.substr(slash + 1);
 }
 
 // "major.minor.build.revision" of the file's version resource; empty without one.

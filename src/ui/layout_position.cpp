@@ -10,6 +10,11 @@
 namespace kbase {
 namespace {
 
+// A wide intermediate brought back into the range of layout numbers.
+int ToLayoutNumber(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, -kVwMaxNumber, kVwMaxNumber));
+}
+
 int Scale(int value, double scale) {
   if (scale == 1.0) return value;
   const double scaled = std::trunc(static_cast<double>(value) * scale);
@@ -61,7 +66,7 @@ LayoutPosition ParseLayoutPosition(const char* text, double scale) {
     position.items[i] = ParseItem(parts[i], extent, &add_extent);
     if (add_extent) {
       const long long sum = static_cast<long long>(position.items[i].value) + position.items[i - 2].value;
-      position.items[i].value = static_cast<int>(std::clamp<long long>(sum, -kVwMaxNumber, kVwMaxNumber));
+      position.items[i].value = ToLayoutNumber(sum);
     }
   }
   for (int i = 0; i < count; ++i) position.items[i].value = Scale(position.items[i].value, scale);
@@ -80,7 +85,7 @@ int EvaluateLayoutItem(const LayoutItem& item, int start, int end) {
   } else {
     result = static_cast<long long>(start) + item.value;
   }
-  return static_cast<int>(std::clamp<long long>(result, -kVwMaxNumber, kVwMaxNumber));
+  return ToLayoutNumber(result);
 }
 
 LayoutPlacement PlaceInContainer(const LayoutPosition& position, const VwRect& inner) {
@@ -103,14 +108,13 @@ VwSize PositionedSize(const LayoutPosition& position, int inner_width, int inner
                           EvaluateLayoutItem(position.items[0], 0, inner_width);
   const long long height = static_cast<long long>(EvaluateLayoutItem(position.items[3], 0, inner_height)) -
                            EvaluateLayoutItem(position.items[1], 0, inner_height);
-  return {static_cast<int>(std::clamp<long long>(width, -kVwMaxNumber, kVwMaxNumber)),
-          static_cast<int>(std::clamp<long long>(height, -kVwMaxNumber, kVwMaxNumber))};
+  return {ToLayoutNumber(width), ToLayoutNumber(height)};
 }
 
 VwRect ChildRectangle(const LayoutPlacement& placement, VwSize size, unsigned flags,
                       int fixed_width, int fixed_height) {
   auto add = [](int a, long long b) {
-    return static_cast<int>(std::clamp<long long>(a + b, -kVwMaxNumber, kVwMaxNumber));
+    return ToLayoutNumber(a + b);
   };
   VwRect rect{placement.x, placement.y, add(placement.x, size.cx), add(placement.y, size.cy)};
   if (flags & kVwWidthFill) rect.right = std::max(rect.left, add(placement.x, placement.inner_width));

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "common/win/file_facts.h"
 #include "common/win/scoped_handle.h"
 #include "ui/vw_dpi_ratio.h"
 #include "ui/utf8_text.h"
@@ -25,20 +26,6 @@ F User32Function(const char* name) {
   HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
   if (user32 == nullptr) return nullptr;
   return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
-}
-
-std::wstring ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (length == 0) return std::wstring();
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    if (path.size() >= 32768) return std::wstring();
-    path.resize(path.size() * 2);
-  }
 }
 
 std::wstring FolderOf(const std::wstring& path) {
@@ -72,8 +59,8 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wparam, LPAR
 }  // namespace
 
 VwDpiSettings& VwDpiSettings::Instance() {
-  static VwDpiSettings settings(FolderOf(ProgramPath()) + L"\\ressrc\\chs\\dpisetting.ini",
-                                NameWithoutExtension(ProgramPath()));
+  static VwDpiSettings settings(FolderOf(ModuleFileName(nullptr)) + L"\\ressrc\\chs\\dpisetting.ini",
+                                NameWithoutExtension(ModuleFileName(nullptr)));
   return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/vw_control_util.h"
+#include "ui/vw_attribute_text.h"
 #include "ui/vw_canvas.h"
 #include "ui/vw_style.h"
 
@@ -92,14 +93,14 @@ void CVwListWnd::RepositionChildren() {
       continue;
     }
     const int height = item->row_height();
-    const int top = static_cast<int>(std::clamp<long long>(inner.top + y - offset_, -(1 << 28), 1 << 28));
+    const int top = static_cast<int>(std::clamp<long long>(inner.top + y - offset_, -kVwMaxNumber, kVwMaxNumber));
     LayoutPlacement placement{inner.left, top, inner.width(), height};
     item->SetAttribute("pos", "0,0,-0,-0", true);
     intptr_t result = 0;
     item->ProcessMessage(kVwMsgPositionChanged, 0, reinterpret_cast<intptr_t>(&placement), &result);
     y += static_cast<long long>(height) + extern_line_;
   }
-  content_ = static_cast<int>(std::min<long long>(y > 0 ? y - extern_line_ : 0, 1 << 28));
+  content_ = static_cast<int>(std::min<long long>(y > 0 ? y - extern_line_ : 0, kVwMaxNumber));
   for (size_t i = 0; i < child_count(); ++i) {
     CVwWindow* element = child(i);
     if (dynamic_cast<CVwListItem*>(element) != nullptr) continue;
