@@ -31,7 +31,7 @@ APT_PACKAGES=(
   7zip p7zip-full tinyproxy microsocks squid winbind samba-common-bin osslsigncode
   libmbedtls-dev libgtest-dev libjsoncpp-dev libtinyxml-dev zlib1g-dev
   libcurl4-openssl-dev
-  openssl python3 time
+  openssl python3 time ccache
 )
 
 install_packages() {
@@ -185,14 +185,14 @@ EOF
 )
   local defs="-DZ7_EXTRACT_ONLY -DZ7_NO_CRYPTO -D_REENTRANT -DNDEBUG -DUNICODE -D_UNICODE -DWIN_LONG_PATH"
   local objs=()
-  for f in $files; do
-    local o=$obj/$(echo "$f" | tr '/' '_').o
+  for f in $files; do objs+=("$obj/$(echo "$f" | tr '/' '_').o"); done
+  # One compiler per core: the files are independent.
+  printf '%s\n' $files | MINGW=$MINGW DEFS=$defs SRC=$src OBJ=$obj xargs -P "$JOBS" -I{} bash -c '
+    f={}; o=$OBJ/$(echo "$f" | tr / _).o
     case $f in
-      *.c) $MINGW-gcc-posix -O2 $defs -c "$src/$f" -o "$o" ;;
-      *) $MINGW-g++-posix -O2 -std=gnu++14 -Wno-deprecated -Wno-class-memaccess $defs -c "$src/$f" -o "$o" ;;
-    esac
-    objs+=("$o")
-  done
+      *.c) exec $MINGW-gcc-posix -O2 $DEFS -c "$SRC/$f" -o "$o" ;;
+      *) exec $MINGW-g++-posix -O2 -std=gnu++14 -Wno-deprecated -Wno-class-memaccess $DEFS -c "$SRC/$f" -o "$o" ;;
+    esac'
   mkdir -p "$2/lib" "$2/include/7zip"
   $MINGW-ld -r -o "$obj/7zr-all.o" "${objs[@]}"
   $MINGW-ar rcs "$2/lib/lib7zr.a" "$obj/7zr-all.o"
@@ -216,6 +216,11 @@ build_dep() {
 }
 
 main() {
+  # Two set-ups at once (two clones, or a build started beside a test run) would each wipe
+  # the other's half-built library: the second waits for the first, then finds its stamps.
+  mkdir -p "$KINST_CACHE"
+  exec 9>"$KINST_CACHE/setup.lock"
+  flock 9
   install_packages
   mkdir -p "$DEPS"
   build_dep tinyxml tinyxml
