@@ -17,7 +17,7 @@ LAYOUT=3
 DEPS=$KINST_CACHE/deps-$LAYOUT
 # Each library's recipe revision: bump one when its build below changes, and only that
 # library is built again.
-declare -A RECIPE=([tinyxml]=1 [jsoncpp]=1 [googletest]=1 [mbedtls]=1 [7zip]=2 [curl]=1)
+declare -A RECIPE=([tinyxml]=1 [jsoncpp]=1 [googletest]=1 [mbedtls]=1 [7zip]=2 [curl]=2)
 JOBS=$(nproc)
 MINGW=x86_64-w64-mingw32
 
@@ -92,10 +92,13 @@ cmake_mingw() {
   cmake --install "$build" >/dev/null
 }
 
+# HTTP and HTTPS only (with their proxies and sign-ins): the installer speaks nothing else,
+# and a redirect can then lead nowhere else either.
 build_curl() {
   local src; src=$(fetch_source curl "$1/src")
   cmake_mingw "$src" "$1/build" "$2" \
     -DBUILD_SHARED_LIBS=OFF -DCURL_STATICLIB=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
+    -DHTTP_ONLY=ON -DCURL_DISABLE_MQTT=ON -DCURL_DISABLE_ALTSVC=ON -DCURL_DISABLE_HSTS=ON \
     -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_WINDOWS_SSPI=ON -DENABLE_UNICODE=ON \
     -DCURL_DISABLE_LDAP=ON -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF \
     -DUSE_NGHTTP2=OFF -DCURL_CA_PATH=none -DCURL_CA_BUNDLE=none -DCURL_ZLIB=ON

@@ -7,7 +7,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+total_start=$SECONDS
+times=()
+# stage NAME START: notes how long the stage that began at START took.
+stage() { times+=("$(printf '%-24s %4d s' "$1" $((SECONDS - $2)))"); }
+
+stage_start=$SECONDS
 bash tools/setup.sh >/dev/null || { echo "setup failed" >&2; exit 1; }
+stage setup "$stage_start"
 
 passed=0 failed=0 status=0
 
@@ -24,14 +31,19 @@ run_tree() {
   local preset=$1 build=$2 log
   log=$(mktemp)
   echo "== $preset"
+  local begun=$SECONDS
   if ! cmake --preset "$build" >"$log" 2>&1 || ! cmake --build --preset "$build" -j "$(nproc)" >>"$log" 2>&1; then
     tail -n 40 "$log"
     echo "$preset: build failed"
     failed=$((failed + 1)); status=1
     rm -f "$log"
+    stage "$preset build" "$begun"
     return
   fi
+  stage "$preset build" "$begun"
+  begun=$SECONDS
   ctest --preset "$build" -j "$(nproc)" 2>&1 | tee "$log" | grep -v -E '^ *(Start|[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed)' || true
+  stage "$preset tests" "$begun"
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$summary" ]; then
@@ -59,5 +71,8 @@ else
 fi
 run_tree fuzz fuzz
 echo "== all trees in $((SECONDS - start)) s"
+stage "all" "$total_start"
+echo "== stage times"
+printf '%s\n' "${times[@]}"
 echo "$passed passed, $failed failed"
 exit $status

@@ -270,8 +270,8 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUp) {
 }
 
 // A proxy that asks for NTLM and closes the connection once the handshake has begun ends
-// the transfer once, without a hang: with the user's credentials the negotiation reaches
-// it and meets the hang-up; without them no answer can be made.
+// the transfer once, without a hang. The negotiation's first message needs no credentials,
+// so it goes out whether or not the user's are at hand, and meets the hang-up.
 TEST_F(ProxySettingsTest, ASystemProxyThatHangsUpMidHandshake) {
   test::HttpTestServer proxy;
   ASSERT_TRUE(proxy.Start());
@@ -287,8 +287,8 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUpMidHandshake) {
   });
   ASSERT_TRUE(test::SetUserConnectionSettings(3, proxy.Host(), "", ""));
   std::string body;
-  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), ports_.signin ? CURLE_GOT_NOTHING : CURLE_AUTH_ERROR);
-  EXPECT_EQ(proxy.Requests().size(), ports_.signin ? 2u : 1u);
+  EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_GOT_NOTHING);
+  EXPECT_EQ(proxy.Requests().size(), 2u);
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 

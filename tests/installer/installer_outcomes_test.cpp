@@ -224,6 +224,8 @@ class InstallerOutcomesTest : public ::testing::Test {
 
   // Telemetry of one table, in the order received.
   std::vector<KDirectVestat::DecodedBlock> Reports(uint16_t table) const {
+    // The installer has ended; its last reports may still wait in the server's queue.
+    EXPECT_TRUE(server_.AwaitIdle());
     std::vector<KDirectVestat::DecodedBlock> blocks;
     for (const auto& request : server_.RequestsFor("/c/")) {
       KDirectVestat::DecodedMessage message;

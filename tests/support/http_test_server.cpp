@@ -175,8 +175,33 @@ std::vector<HttpRequest> HttpTestServer::RequestsFor(const std::string& path) co
 }
 
 void HttpTestServer::ClearRequests() {
+  AwaitIdle();
   std::lock_guard<std::mutex> guard(lock_);
   requests_.clear();
+}
+
+bool HttpTestServer::AwaitIdle(DWORD limit_ms) const {
+  const ULONGLONG end = GetTickCount64() + limit_ms;
+  int quiet = 0;
+  // Two quiet looks in a row: a connection accepted between the look at the queue and the
+  // look at the workers shows up in the second.
+  while (quiet < 2) {
+    fd_set waiting;
+    FD_ZERO(&waiting);
+    FD_SET(listener_, &waiting);
+    timeval now = {0, 0};
+    bool idle = listener_ == INVALID_SOCKET || select(0, &waiting, nullptr, nullptr, &now) == 0;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      idle = idle && clients_.empty();
+    }
+    quiet = idle ? quiet + 1 : 0;
+    if (quiet < 2) {
+      if (GetTickCount64() >= end) return false;
+      Sleep(20);
+    }
+  }
+  return true;
 }
 
 void HttpTestServer::AcceptLoop() {

@@ -70,7 +70,13 @@ class HttpTestServer {
 
   std::vector<HttpRequest> Requests() const;
   std::vector<HttpRequest> RequestsFor(const std::string& path) const;
+  // Forgets the requests recorded so far, once the server is idle (see AwaitIdle), so that
+  // a request of an earlier client that is still on its way is not counted as a later one's.
   void ClearRequests();
+  // Waits up to `limit_ms` until no connection waits to be accepted or is being served.
+  // A client process that has ended may have left its last request in the listener's
+  // queue; once this returns true, that request is recorded. False on the time limit.
+  bool AwaitIdle(DWORD limit_ms = 10000) const;
 
  private:
   void AcceptLoop();

@@ -8,9 +8,15 @@
 #
 # Signing in as the current user needs that user's credentials where Wine's NTLM package
 # looks for them: Samba's winbind. So a private winbindd is started as well (its own
-# configuration and state under STATE_DIR; only its socket is at the default place, where
-# ntlm_auth looks), with the current user and "secret" in its account database and its
-# credential cache.
+# configuration and state in the run folder; only its socket is at the default place,
+# where ntlm_auth looks), with the current user and "secret" in its account database and
+# its credential cache.
+#
+# Every service keeps its files in a private run folder made for the run under /tmp
+# (mode 755: squid drops to its own user), never in STATE_DIR, which lies in the build tree
+# wherever the clone is (a long path under a home folder closed to other users would stop
+# squid and overflow winbind's socket paths). STATE_DIR holds only the link "run" to it.
+# KINST_NO_WINBIND=1 leaves winbind out, for the branch of the tests that runs without it.
 #   proxies.sh start STATE_DIR PORTS_FILE   writes "http=PORT", "open=PORT", "socks=PORT",
 #                                           "ntlm=PORT", "ntlm_refusing=PORT" and
 #                                           "signin=1" (winbind holds the user's
@@ -21,6 +27,7 @@ set -euo pipefail
 command=${1:?start or stop}
 state=$(mkdir -p "${2:?state folder}" && cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+run=
 
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
@@ -38,18 +45,21 @@ wait_listening() {
 }
 
 stop() {
+  local old
+  old=$(readlink "$state/run" 2>/dev/null) || return 0
+  case $old in */kinst-proxies.*) ;; *) rm -f "$state/run"; return 0 ;; esac
   for name in tinyproxy tinyproxy-open microsocks squid squid-refusing winbindd; do
-    if [ -f "$state/$name.pid" ]; then
-      kill "$(cat "$state/$name.pid")" 2>/dev/null || true
-      rm -f "$state/$name.pid"
+    if [ -f "$old/$name.pid" ]; then
+      kill "$(cat "$old/$name.pid")" 2>/dev/null || true
     fi
   done
+  rm -rf "$old" "$state/run"
 }
 
-# A squid in $state/NAME on PORT whose NTLM helper takes PASSWORD as every user's.
+# A squid in $run/NAME on PORT whose NTLM helper takes PASSWORD as every user's.
 start_squid() {
   local name=$1 port=$2 password=$3
-  local dir=$state/$name
+  local dir=$run/$name
   # squid drops to its own user: its folder and the helper must be open to it.
   mkdir -p "$dir" && chmod 777 "$dir"
   install -m 755 "$here/ntlm_proxy_helper.py" "$dir/ntlm_proxy_helper.py"
@@ -69,16 +79,20 @@ visible_hostname kinst-test-proxy
 shutdown_lifetime 0 seconds
 CONF
   squid -N -f "$dir/squid.conf" </dev/null >"$dir/out.log" 2>&1 &
-  echo $! >"$state/$name.pid"
+  echo $! >"$run/$name.pid"
 }
 
 # Prints "1" once winbind holds the current user's credentials, else "0 WHY".
 start_winbind() {
-  local dir=$state/winbind user domain
+  local dir=$run/winbind user domain
   user=$(id -un)
   # Wine names the machine's domain after the host: its first label in capitals, at most
   # 15 characters.
   domain=$(hostname | cut -d. -f1 | tr '[:lower:]' '[:upper:]' | cut -c1-15)
+  if [ "${KINST_NO_WINBIND:-0}" = 1 ]; then
+    echo "0 winbind left out (KINST_NO_WINBIND=1)"
+    return
+  fi
   if ! command -v winbindd >/dev/null || ! command -v wbinfo >/dev/null; then
     echo "0 winbind is not installed"
     return
@@ -119,7 +133,7 @@ CONF
     echo "0 winbindd did not start (see $dir/out.log)"
     return
   fi
-  cp "$dir/pid/winbindd.pid" "$state/winbindd.pid"
+  cp "$dir/pid/winbindd.pid" "$run/winbindd.pid"
   if ! wbinfo --ccache-save="$domain\\$user%secret" >"$dir/ccache.log" 2>&1; then
     echo "0 winbind did not take the credentials (see $dir/ccache.log)"
     return
@@ -130,6 +144,9 @@ CONF
 start() {
   local ports_file=${3:?ports file}
   stop
+  run=$(mktemp -d "${TMPDIR:-/tmp}/kinst-proxies.XXXXXXXX")
+  chmod 755 "$run"
+  ln -s "$run" "$state/run"
   local http_port open_port socks_port ntlm_port refusing_port signin
   ntlm_port=$(free_port)
   refusing_port=$(free_port)
@@ -146,13 +163,13 @@ start() {
       [ $name = tinyproxy ] && echo "BasicAuth tester secret"
       echo "ViaProxyName \"kinst-test-proxy\""
       echo "LogLevel Info"
-      echo "LogFile \"$state/$name.log\""
-    } >"$state/$name.conf"
-    tinyproxy -d -c "$state/$name.conf" </dev/null >/dev/null 2>&1 &
-    echo $! >"$state/$name.pid"
+      echo "LogFile \"$run/$name.log\""
+    } >"$run/$name.conf"
+    tinyproxy -d -c "$run/$name.conf" </dev/null >/dev/null 2>&1 &
+    echo $! >"$run/$name.pid"
   done
-  microsocks -i 127.0.0.1 -p "$socks_port" -u tester -P secret </dev/null >"$state/microsocks.log" 2>&1 &
-  echo $! >"$state/microsocks.pid"
+  microsocks -i 127.0.0.1 -p "$socks_port" -u tester -P secret </dev/null >"$run/microsocks.log" 2>&1 &
+  echo $! >"$run/microsocks.pid"
   start_squid squid "$ntlm_port" secret
   start_squid squid-refusing "$refusing_port" not-the-users-password
   signin=$(start_winbind)

@@ -16,7 +16,12 @@ KINST_CACHE=${KINST_CACHE:-/var/cache/kinst}
 TEMPLATE_REV=3
 TEMPLATE=$KINST_CACHE/wine-$TEMPLATE_REV
 command=${1:?start or stop}
-state=$(mkdir -p "${2:?state folder}" && cd "$2" && pwd)
+# STATE_DIR is only a link to the session's private run folder under /tmp (prefix, home,
+# display), made fresh at each start and removed at the stop: the clone's path and the
+# modes of its parents do not matter, and nothing of a run is left in the build tree.
+link=${2:?state folder}
+case $link in /*) ;; *) link=$PWD/$link ;; esac
+state=$(readlink "$link" 2>/dev/null || true)
 
 wine_env() {
   export WINEPREFIX=$1 HOME=$state/home WINEDEBUG=-all LC_ALL=zh_CN.UTF-8
@@ -73,16 +78,21 @@ REG
 }
 
 start() {
+  if [ -n "$state" ] && [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
+    return 0
+  fi
+  stop
+  rm -rf "$link"  # a state folder of an older layout
+  mkdir -p "$(dirname "$link")"
+  state=$(mktemp -d "${TMPDIR:-/tmp}/kinst-wine.XXXXXXXX")
+  ln -s "$state" "$link"
+
   mkdir -p "$KINST_CACHE"
   (
     flock 9
     [ -d "$TEMPLATE" ] || make_template
   ) 9>"$KINST_CACHE/wine.lock"
 
-  if [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
-    return 0
-  fi
-  rm -rf "$state/prefix"
   cp -a "$TEMPLATE" "$state/prefix"
 
   if [ -n "${KINST_DISPLAY:-}" ]; then
@@ -105,13 +115,15 @@ start() {
 }
 
 stop() {
+  case $state in */kinst-wine.*) ;; *) return 0 ;; esac
   if [ -d "$state/prefix" ]; then
     (wine_env "$state/prefix"; /usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true)
   fi
   if [ -f "$state/xvfb.pid" ]; then
     kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-    rm -f "$state/xvfb.pid"
   fi
+  rm -rf "$state" "$link"
+  state=
 }
 
 case $command in
