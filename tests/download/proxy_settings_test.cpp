@@ -33,7 +33,10 @@ void SetText(const wchar_t* key, const wchar_t* name, const std::wstring& value)
 class ProxySettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ports_ = test::ReadProxyPorts(test::BesideThisProgram(L"proxy_ports.txt"));
+    // The run without winbind names its own fixture's ports file.
+    wchar_t name[64] = L"proxy_ports.txt";
+    GetEnvironmentVariableW(L"KINST_PROXY_PORTS", name, 64);
+    ports_ = test::ReadProxyPorts(test::BesideThisProgram(name));
     ASSERT_NE(ports_.http, 0) << "the proxies fixture did not run";
     ASSERT_TRUE(server_.Start());
     test::HttpResponse ok;
