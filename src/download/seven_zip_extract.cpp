@@ -184,6 +184,9 @@ void C7zExtractImpl::OpenItemFile() {
     KLog("extract refused: %ws %s", path.c_str(), HeldRefusalText(refusal));
     return;
   }
+  if (refusal == HeldRefusal::kHardLink) {
+    KLog("extract: %ws %s, a fresh file takes its place", path.c_str(), HeldRefusalText(refusal));
+  }
   // Only a file in the way is moved aside; a folder of that name stays.
   if (!FileExists(path)) return;
 
@@ -289,6 +292,9 @@ C7zExtractImpl::WriteResult C7zExtractImpl::CreateFileByMem(const std::wstring& 
       if (refusal == HeldRefusal::kLink) {
         KLog("extract refused: %ws %s", path.c_str(), HeldRefusalText(refusal));
         return WriteResult::kFailed;
+      }
+      if (refusal == HeldRefusal::kHardLink) {
+        KLog("extract: %ws %s, a fresh file takes its place", path.c_str(), HeldRefusalText(refusal));
       }
       return WriteResult::kOpenFailed;
     }
