@@ -4,7 +4,6 @@
 
 #include "common/log/install_log.h"
 #include "common/win/ansi_text.h"
-#include "common/win/directory_tree.h"
 #include "common/win/link_check.h"
 #include "download/content_length.h"
 
@@ -33,12 +32,14 @@ int KCurlDownloader::DownloadControl(int* error) {
     return probe;
   }
 
-  DeleteFileW(path_.c_str());
   file_.Reset();
-  CreateParentFolders(path_);
-  file_ = CreateFileWithoutLinks(path_, GENERIC_ALL, FILE_SHARE_READ);
+  // Emptied in place rather than deleted by name first: nothing goes into a folder that is
+  // a link, and no file with other names is written.
+  HeldRefusal refusal = HeldRefusal::kNone;
+  file_ = CreateFileWithoutLinks(path_, GENERIC_ALL, FILE_SHARE_READ, &refusal);
   if (!file_.valid()) {
     KLog("DownloadControl CreateFile Failure");
+    if (refusal != HeldRefusal::kFailed) KLog("download refused: %ws %s", path_.c_str(), HeldRefusalText(refusal));
     return kCurlDownloadCreateFileFailed;
   }
   writer_ = std::make_unique<BlockFileWriter>(file_.get());

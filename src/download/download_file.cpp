@@ -1,7 +1,7 @@
 #include "download/download_file.h"
 
+#include "common/log/install_log.h"
 #include "common/win/ansi_text.h"
-#include "common/win/directory_tree.h"
 #include "common/win/link_check.h"
 #include "download/curl_downloader.h"
 #include "download/curl_handle.h"
@@ -37,8 +37,7 @@ int ReportProgress(void* file, curl_off_t total, curl_off_t now, curl_off_t, cur
 HRESULT CDownloadFile::Open() {
   writer_.reset();
   file_.Reset();
-  if (!CreateParentFolders(path_)) return E_FAIL;
-  file_ = CreateFileWithoutLinks(path_, GENERIC_ALL, FILE_SHARE_READ);
+  file_ = CreateFileWithoutLinks(path_, GENERIC_ALL, FILE_SHARE_READ, &refusal_);
   if (!file_.valid()) return HRESULT_FROM_WIN32(GetLastError());
   writer_ = std::make_unique<BlockFileWriter>(file_.get());
   return S_OK;
@@ -59,13 +58,24 @@ HRESULT CDownloadFile::Write(const void* data, DWORD size) {
   return writer_->Write(data, size) ? S_OK : E_FAIL;
 }
 
-int CDownloadFile::Close() {
+bool CDownloadFile::Finish() {
   // The last block goes to disk before the end of file is set behind it.
   const bool complete = writer_ == nullptr || writer_->Finish();
   writer_.reset();
   if (file_.valid()) SetEndOfFile(file_.get());
+  return complete;
+}
+
+int CDownloadFile::Close() {
+  const bool complete = Finish();
   file_.Reset();
   return complete ? 0 : 1;
+}
+
+void CDownloadFile::Discard() {
+  writer_.reset();
+  if (file_.valid()) DeleteThroughHandle(file_.get());
+  file_.Reset();
 }
 
 int CDownloadFile::OnProgress(double fraction) {
@@ -86,7 +96,15 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
     KCurlDownloader probe(url, path, nullptr);
     if (GetDownloadFileLength(probe, nullptr) == 0) file.set_total_length(probe.file_length());
   }
-  DeleteFileW(path.c_str());
+  // Refused before a byte is fetched: nothing goes into a folder that is a link, and no
+  // file with other names is written. Other failures to open end the transfer at its
+  // first write, as a refused write.
+  if (FAILED(file.Open()) &&
+      (file.refusal() == HeldRefusal::kLink || file.refusal() == HeldRefusal::kHardLink)) {
+    KLog("download refused: %ws %s", path.c_str(), HeldRefusalText(file.refusal()));
+    if (error != nullptr) *error = CURLE_WRITE_ERROR;
+    return kDownloadFailed;
+  }
 
   ScopedCurl curl = NewCurl();
   ScopedCurlList headers = StandardHeaders();
@@ -113,17 +131,17 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
         .Set(CURLOPT_XFERINFODATA, static_cast<CDownloadFile*>(&file))
         .Set(CURLOPT_FOLLOWLOCATION, 1L)
         .Then([&ansi_url](CURL* handle) { return SetupProxy(handle, ansi_url); });
-    file.Open();
     chain.Perform().ResponseCode(&status);
     code = chain.code();
     // Bytes that never reached the disk fail the download as a refused write would.
-    if (file.Close() != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
+    if (!file.Finish() && code == CURLE_OK) code = CURLE_WRITE_ERROR;
   }
   if (code != CURLE_OK || status != 200) {
-    DeleteFileW(path.c_str());
+    file.Discard();
     if (error != nullptr) *error = code != CURLE_OK ? static_cast<int>(code) : static_cast<int>(status);
     return kDownloadFailed;
   }
+  file.Close();
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ? kDownloadOk
                                                                       : kDownloadFileMissing;
 }

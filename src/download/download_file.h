@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/result_codes.h"
+#include "common/win/held_folder.h"
 #include "common/win/scoped_handle.h"
 #include "download/block_file_writer.h"
 #include "download/download_callback.h"
@@ -30,7 +31,8 @@ class CDownloadFile : public INebrelWebFile {
   CDownloadFile(const std::wstring& path, IDownloadCallback* progress, int total_length)
       : total_length_(total_length), progress_(progress), path_(path) {}
 
-  // Creates the missing folders and the file (create-always, read sharing).
+  // Creates the missing folders and the file, or empties the one there (read sharing),
+  // never through a link and never into a file with other names; refusal() says why not.
   HRESULT Open() override;
   // Writes what is held first, so the new position is not overtaken by older bytes.
   HRESULT Seek(LONG offset) override;
@@ -39,22 +41,32 @@ class CDownloadFile : public INebrelWebFile {
   // Writes what is held, ends the file at the file pointer and closes it. Nonzero when
   // some byte taken by Write did not reach the disk.
   int Close() override;
+  // Writes what is held and ends the file at the file pointer, keeping it open. False when
+  // some byte taken by Write did not reach the disk.
+  bool Finish();
+  // Deletes the file through the handle held and closes it: a failed transfer leaves
+  // nothing, and no name is looked up again to delete it.
+  void Discard();
   int OnProgress(double fraction) override;
   int OnBytesReceived(int64_t received) override;
 
   void set_total_length(int length) { total_length_ = length; }
+  HeldRefusal refusal() const { return refusal_; }
 
  private:
   int total_length_;
   IDownloadCallback* progress_;
   std::wstring path_;
   ScopedHandle file_;
+  HeldRefusal refusal_ = HeldRefusal::kNone;
   // After file_, so its thread ends before the file closes.
   std::unique_ptr<BlockFileWriter> writer_;
 };
 
 // Downloads `url` into `path` in one transfer. `timeout_seconds` 0 means 300. On 250 the
-// file is deleted and `error` (may be null) gets the libcurl code or the HTTP status.
+// file is deleted and `error` (may be null) gets the libcurl code or the HTTP status; a
+// path through a link or onto a file with other names is refused before the transfer, as
+// a refused write (23).
 int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error,
                    IDownloadCallback* progress, int timeout_seconds);
 

@@ -70,7 +70,9 @@ std::wstring AsideName(const std::wstring& path) {
   return path + suffix;
 }
 
-HANDLE CreateItemFile(const std::wstring& path) { return CreateFileWithoutLinks(path, GENERIC_ALL, 0).Release(); }
+HANDLE CreateItemFile(const std::wstring& path, HeldRefusal* why = nullptr) {
+  return CreateFileWithoutLinks(path, GENERIC_ALL, 0, why).Release();
+}
 
 // Creates `path + "0"` in place of a file that cannot be replaced now, and has it take
 // the file's place at the next reboot. Returns the open file or none.
@@ -170,11 +172,20 @@ HRESULT C7zExtractImpl::OnNewItem(const wchar_t* path) {
 
 void C7zExtractImpl::OpenItemFile() {
   const std::wstring path = target_ + item_path_;
-  CreateParentFolders(path);
-  file_.Reset(CreateItemFile(path));
+  HeldRefusal refusal = HeldRefusal::kNone;
+  file_.Reset(CreateItemFile(path, &refusal));
   if (file_.valid()) {
     written_path_ = path;
     return;
+  }
+  // A link on the way is never written through; a file with other names is moved aside
+  // below, and a fresh one takes its place.
+  if (refusal == HeldRefusal::kLink) {
+    KLog("extract refused: %ws %s", path.c_str(), HeldRefusalText(refusal));
+    return;
+  }
+  if (refusal == HeldRefusal::kHardLink) {
+    KLog("extract: %ws %s, a fresh file takes its place", path.c_str(), HeldRefusalText(refusal));
   }
   // Only a file in the way is moved aside; a folder of that name stays.
   if (!FileExists(path)) return;
@@ -272,10 +283,19 @@ bool C7zExtractImpl::WriteMemoryFile(const std::wstring& path, const MemoryFile&
 C7zExtractImpl::WriteResult C7zExtractImpl::CreateFileByMem(const std::wstring& path,
                                                             const MemoryFile& file) {
   {
-    ScopedHandle handle = CreateFileWithoutLinks(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+    HeldRefusal refusal = HeldRefusal::kNone;
+    ScopedHandle handle = CreateFileWithoutLinks(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &refusal);
     if (!handle.valid()) {
       KLog("CreateFileByMem CreateFile error:%d, path:%ws", static_cast<int>(GetLastError()),
            path.c_str());
+      // Nothing is moved aside through a link.
+      if (refusal == HeldRefusal::kLink) {
+        KLog("extract refused: %ws %s", path.c_str(), HeldRefusalText(refusal));
+        return WriteResult::kFailed;
+      }
+      if (refusal == HeldRefusal::kHardLink) {
+        KLog("extract: %ws %s, a fresh file takes its place", path.c_str(), HeldRefusalText(refusal));
+      }
       return WriteResult::kOpenFailed;
     }
     // An empty file cannot be mapped; created is written.

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
-#include "common/win/link_check.h"
+#include <vector>
+
+#include "common/log/install_log.h"
+#include "common/win/held_folder.h"
 
 namespace kbase {
 
@@ -12,60 +15,66 @@ constexpr size_t kMaxPath = 260;
 // Deeper than any tree the installer makes; a planted tree cannot exhaust the stack.
 constexpr int kMaxTreeDepth = 64;
 
+FolderWalkHook g_walk_hook = nullptr;
+
 bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-bool IsDots(const wchar_t* name) {
-  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+void LogLeftLink(const std::wstring& folder, const std::wstring& name) {
+  KLog("folder removal: %ws\\%ws is a link that cannot be removed without following it, left in place",
+       folder.c_str(), name.c_str());
 }
 
-// Removes one item without following it: a link goes, never what it points to; a
-// read-only file loses the flag first.
-bool RemoveItem(const std::wstring& path, DWORD attributes, int depth);
-
-// Empties `folder`, which is no link, and removes it.
-bool RemoveTree(const std::wstring& folder, int depth) {
-  if (depth > kMaxTreeDepth) return false;
-  WIN32_FIND_DATAW found = {};
-  HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                 nullptr, 0);
-  if (find != INVALID_HANDLE_VALUE) {
-    bool all = true;
-    do {
-      if (!IsDots(found.cFileName)) {
-        all = RemoveItem(folder + L"\\" + found.cFileName, found.dwFileAttributes, depth) && all;
+// Empties the held folder and deletes it. The listing only says what to try: every item
+// is opened inside the folder held and checked on its own handle, so an item swapped for
+// a link after the listing is refused there, never followed.
+bool EmptyAndDelete(KHeldFolder* folder, int depth) {
+  std::vector<FolderEntry> entries;
+  if (depth > kMaxTreeDepth || !folder->List(&entries)) return false;
+  bool all = true;
+  for (const FolderEntry& entry : entries) {
+    if (g_walk_hook != nullptr) g_walk_hook(folder->path(), entry.name);
+    const bool plain_folder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                              (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    if (plain_folder) {
+      KHeldFolder child;
+      if (child.OpenChild(*folder, entry.name, false, KHeldFolder::Use::kDelete)) {
+        all = EmptyAndDelete(&child, depth + 1) && all;
+        continue;
       }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    if (!all) return false;
+      // A link now: it goes below as any link does. Anything else stays.
+      if (child.refusal() != HeldRefusal::kLink) {
+        all = child.refusal() == HeldRefusal::kMissing && all;
+        continue;
+      }
+    }
+    const HeldRefusal refusal = folder->DeleteItem(entry.name);
+    if (refusal == HeldRefusal::kLink) LogLeftLink(folder->path(), entry.name);
+    all = (refusal == HeldRefusal::kNone || refusal == HeldRefusal::kMissing) && all;
   }
-  return RemoveDirectoryW(folder.c_str()) != 0;
-}
-
-bool RemoveItem(const std::wstring& path, DWORD attributes, int depth) {
-  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(path.c_str()) != 0
-                                                   : DeleteFileW(path.c_str()) != 0;
-  }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveTree(path, depth + 1);
-  return DeleteFileW(path.c_str()) != 0;
+  return all && folder->DeleteSelf();
 }
 
 }  // namespace
+
+void SetFolderWalkHookForTesting(FolderWalkHook hook) { g_walk_hook = hook; }
 
 bool DeleteFolderTree(const std::wstring& folder) {
   if (folder.size() >= kMaxPath) return false;
   // The elevated installer empties folders any user may have written to: the walk never
   // follows a link, where the shell's delete would empty the folder a junction names.
-  const LinkCheck check = CheckForLink(folder);
-  if (check == LinkCheck::kMissing) return true;
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (check == LinkCheck::kLink || attributes == INVALID_FILE_ATTRIBUTES) {
-    if (!RemoveDirectoryW(folder.c_str())) DeleteFileW(folder.c_str());
-  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    RemoveTree(folder, 0);
+  KHeldFolder held;
+  if (held.Open(folder, false, KHeldFolder::Use::kDelete)) {
+    EmptyAndDelete(&held, 0);
+  } else if (held.refusal() == HeldRefusal::kMissing) {
+    return true;
   } else {
-    RemoveItem(folder, attributes, 0);
+    // A link or a file in the folder's place goes itself, from the folder above.
+    std::wstring parent_path, name;
+    KHeldFolder parent;
+    if (SplitLastPart(folder, &parent_path, &name) && parent.Open(parent_path) &&
+        parent.DeleteItem(name) == HeldRefusal::kLink) {
+      LogLeftLink(parent.path(), name);
+    }
   }
   return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES && IsGone(GetLastError());
 }

@@ -43,5 +43,9 @@ bool FileExists(const std::wstring& path);
 std::wstring BesideThisProgram(const wchar_t* name);
 // Runs a program to its end; its exit code, or -1 when it cannot start.
 int RunProgram(const std::wstring& program, const std::wstring& arguments);
+// Under Wine only: makes `link` a Unix symbolic link to the folder or file `target` (both
+// Windows paths), moving what stood at `link` to `link` + ".before". Wine shows such a link
+// as a reparse point and follows it; its own CreateSymbolicLinkW makes nothing.
+bool PlaceUnixLink(const std::wstring& link, const std::wstring& target);
 
 }  // namespace kbase::test

@@ -1,5 +1,7 @@
 #include "common/win/link_check.h"
 
+#include "common/win/held_folder.h"
+
 namespace kbase {
 
 bool IsLinkHandle(HANDLE file) {
@@ -45,13 +47,18 @@ bool PathHasLink(const std::wstring& path) {
   return false;
 }
 
-ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWORD share) {
-  if (PathHasLink(path)) {
-    SetLastError(ERROR_CANT_ACCESS_FILE);
-    return ScopedHandle();
+ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWORD share, HeldRefusal* why) {
+  std::wstring folder_path, name;
+  KHeldFolder folder;
+  HeldRefusal refusal = HeldRefusal::kFailed;
+  ScopedHandle file;
+  if (SplitLastPart(path, &folder_path, &name)) {
+    refusal = folder.Open(folder_path, true) ? HeldRefusal::kNone : folder.refusal();
+    if (refusal == HeldRefusal::kNone) file = folder.CreateFileIn(name, access, share, &refusal);
   }
-  return ScopedHandle(CreateFileW(path.c_str(), access, share, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (refusal == HeldRefusal::kLink || refusal == HeldRefusal::kHardLink) SetLastError(ERROR_CANT_ACCESS_FILE);
+  if (why != nullptr) *why = refusal;
+  return file;
 }
 
 }  // namespace kbase

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/win/held_folder.h"
 #include "common/win/scoped_handle.h"
 
 namespace kbase {
@@ -25,8 +26,11 @@ LinkCheck CheckForLink(const std::wstring& path);
 // a link, or cannot be checked; the parts from the first missing one on are not looked at.
 bool PathHasLink(const std::wstring& path);
 
-// CreateFileW with CREATE_ALWAYS for a file the installer writes where users may write:
-// nothing (last error ERROR_CANT_ACCESS_FILE) when the path has a link.
-ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWORD share);
+// Creates or empties a file the installer writes where users may write, making its
+// missing folders: every part of the path is opened inside the one before, never through
+// a link. Nothing (last error ERROR_CANT_ACCESS_FILE for a link or a hard-linked file, and
+// `why` set) when something on the way is a link, or the file there has other names.
+ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWORD share,
+                                    HeldRefusal* why = nullptr);
 
 }  // namespace kbase
