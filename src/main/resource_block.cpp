@@ -45,7 +45,13 @@ int KResourceBlock::LocateByHeader() {
 
 int KResourceBlock::LocateByMarker() {
   if (!view_.valid()) return 0;
-  return LocateBlockByMarker(static_cast<const uint8_t*>(view_.get()), size_, &position_) ? 1 : 0;
+  const auto* image = static_cast<const uint8_t*>(view_.get());
+  if (LocateBlockByMarker(image, size_, &position_)) return 1;
+  // Bytes padded into the signature's table after signing: the signature still holds.
+  if (BlockInCertificateTable(image, size_)) {
+    KLog("resource block refused: its marker or block lies in the certificate table");
+  }
+  return 0;
 }
 
 const uint8_t* KResourceBlock::GetPacketData(size_t index, uint32_t* length) const {

@@ -23,7 +23,8 @@ class KResourceBlock {
   int LoadImageToMem(const std::wstring& path = std::wstring());
   // 1 when TimeDateStamp of the PE header leads to the block, else 0.
   int LocateByHeader();
-  // 1 when the marker trailer leads to the block, else 0.
+  // 1 when the marker trailer leads to the block, else 0. Neither way reaches into a
+  // certificate table; a trailer or block found there is refused with a log line.
   int LocateByMarker();
   // Data of packet `index` and its length, or null when the block is not located, the
   // index is not below the count, a packet reaches past the file or the CRC differs.

@@ -45,33 +45,86 @@ uint64_t TimeDateStampOffset(const uint8_t* image, size_t size) {
   return Fits(size, field, 4) ? field : 0;
 }
 
+// The offset the header field holds, or 0 without one.
+uint32_t HeaderBlockOffset(const uint8_t* image, size_t size) {
+  const uint64_t field = TimeDateStampOffset(image, size);
+  return field == 0 ? 0 : ReadU32(image + field);
+}
+
+// Offset of the first trailer in the search span ending at `end`, or `end` when none.
+size_t FindTrailer(const uint8_t* image, size_t end) {
+  constexpr size_t kTrailer = kBlockMarkerLength + 1 + 4;
+  if (end < kTrailer) return end;
+  const size_t first = end > kBlockMarkerSearchSpan ? end - kBlockMarkerSearchSpan : 0;
+  for (size_t at = first; at + kTrailer <= end; ++at) {
+    if (image[at] == kBlockMarker[0] &&
+        std::memcmp(image + at, kBlockMarker, kBlockMarkerLength) == 0) {
+      return at;
+    }
+  }
+  return end;
+}
+
+// Security data directory: entry 4 of the optional header's table, whose place differs
+// between PE32 (magic 0x10B) and PE32+ (0x20B). Its address is a file offset.
+constexpr size_t kSecurityDirectory = 4;
+
 }  // namespace
 
+size_t CertificateTableStart(const uint8_t* image, size_t size) {
+  if (!Fits(size, kPeHeaderOffsetField, 4)) return size;
+  const uint64_t pe = ReadU32(image + kPeHeaderOffsetField);
+  if (!Fits(size, pe, 4 + 20 + 2) || std::memcmp(image + pe, "PE\0\0", 4) != 0) return size;
+  const uint64_t optional = pe + 4 + 20;
+  const uint16_t optional_size = ReadU16(image + pe + 4 + 16);
+  const uint16_t magic = ReadU16(image + optional);
+  uint64_t count_at = 0;
+  if (magic == 0x10B) {
+    count_at = 92;
+  } else if (magic == 0x20B) {
+    count_at = 108;
+  } else {
+    return size;
+  }
+  const uint64_t entry_at = count_at + 4 + kSecurityDirectory * 8;
+  if (optional_size < entry_at + 8 || !Fits(size, optional, entry_at + 8)) return size;
+  if (ReadU32(image + optional + count_at) <= kSecurityDirectory) return size;
+  const uint32_t start = ReadU32(image + optional + entry_at);
+  const uint32_t length = ReadU32(image + optional + entry_at + 4);
+  if (start == 0 || length == 0 || start >= size) return size;
+  return start;
+}
+
+bool BlockInCertificateTable(const uint8_t* image, size_t size) {
+  const size_t end = CertificateTableStart(image, size);
+  if (end == size) return false;
+  const uint32_t header = HeaderBlockOffset(image, size);
+  if (header != 0 && uint64_t{header} + kBlockMagicLength > end && header < size) return true;
+  // A trailer that starts in the table or runs into it.
+  const size_t from = end > kBlockMarkerLength + 4 ? end - kBlockMarkerLength - 4 : 0;
+  return FindTrailer(image + from, size - from) != size - from;
+}
+
 bool LocateBlockByHeader(const uint8_t* image, size_t size, size_t* position) {
+  size = CertificateTableStart(image, size);
   const uint64_t field = TimeDateStampOffset(image, size);
   if (field == 0) return false;
   return MagicAt(image, size, ReadU32(image + field), position);
 }
 
 bool LocateBlockByMarker(const uint8_t* image, size_t size, size_t* position) {
+  size = CertificateTableStart(image, size);
   // A hit counts only when its whole trailer (marker, NUL, offset) lies in the file.
-  constexpr size_t kTrailer = kBlockMarkerLength + 1 + 4;
-  if (size < kTrailer) return false;
-  const size_t first = size > kBlockMarkerSearchSpan ? size - kBlockMarkerSearchSpan : 0;
-  for (size_t at = first; at + kTrailer <= size; ++at) {
-    if (image[at] != kBlockMarker[0] ||
-        std::memcmp(image + at, kBlockMarker, kBlockMarkerLength) != 0) {
-      continue;
-    }
-    const uint32_t offset = ReadU32(image + at + kBlockMarkerLength + 1);
-    if (offset == 0 || offset >= size) return false;
-    return MagicAt(image, size, offset, position);
-  }
-  return false;
+  const size_t at = FindTrailer(image, size);
+  if (at == size) return false;
+  const uint32_t offset = ReadU32(image + at + kBlockMarkerLength + 1);
+  if (offset == 0 || offset >= size) return false;
+  return MagicAt(image, size, offset, position);
 }
 
 bool FindBlockPacket(const uint8_t* image, size_t size, size_t position, size_t index,
                      BlockPacket* packet) {
+  size = CertificateTableStart(image, size);
   if (!Fits(size, position, 2)) return false;
   const uint16_t count = ReadU16(image + position);
   if (index >= count) return false;
@@ -121,6 +174,9 @@ const char* AttachResultText(AttachResult result) {
     case AttachResult::kNotPe: return "not a PE file: no PE signature at e_lfanew";
     case AttachResult::kHasBlock: return "the file already carries a resource block";
     case AttachResult::kTooLarge: return "the file would outgrow 32-bit offsets";
+    case AttachResult::kSigned:
+      return "the file is signed: a block after its certificate table is never read; "
+             "append the block to the unsigned program, then sign";
   }
   return "unknown";
 }
@@ -136,6 +192,7 @@ AttachResult CheckAttachable(const std::string& image) {
   if (std::memcmp(bytes + pe, "PE\0\0", 4) != 0) return AttachResult::kNotPe;
   size_t existing;
   if (LocateBlockByHeader(bytes, size, &existing)) return AttachResult::kHasBlock;
+  if (CertificateTableStart(bytes, size) != size) return AttachResult::kSigned;
   return AttachResult::kOk;
 }
 

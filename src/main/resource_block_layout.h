@@ -13,6 +13,11 @@
 // TimeDateStamp (e_lfanew + 8); the trailer is the second way to find it. Packet 0 is
 // the 7z archive of the install_res items.
 //
+// A signed file ends in its certificate table, which the signature's hash skips: anyone
+// may pad bytes into it without breaking the signature. So in a file with a certificate
+// table only the bytes before the table's start count: the trailer's search span ends
+// there, and no magic, packet or trailer may reach into it.
+//
 // Nothing here trusts the bytes: every read is checked against the image size first.
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +36,16 @@ inline constexpr size_t kBlockMarkerSearchSpan = 102400;
 inline constexpr size_t kPeHeaderOffsetField = 0x3C;
 inline constexpr size_t kPeTimeDateStampOffset = 8;
 
-// Both locate functions give the position right after the block's magic.
+// Where the certificate table named by the PE header's security data directory starts,
+// or `size` when the file names none (or one that starts past its end).
+size_t CertificateTableStart(const uint8_t* image, size_t size);
+
+// Whether a trailer lies in the certificate table or the header's offset leads there:
+// a block someone padded in after signing.
+bool BlockInCertificateTable(const uint8_t* image, size_t size);
+
+// Both locate functions give the position right after the block's magic; both search
+// only before CertificateTableStart, and so does the packet walk.
 
 // Through the offset kept in the PE header's TimeDateStamp.
 bool LocateBlockByHeader(const uint8_t* image, size_t size, size_t* position);
@@ -61,6 +75,7 @@ enum class AttachResult {
   kNotPe,            // no "PE\0\0" at e_lfanew
   kHasBlock,         // the header already leads to a block
   kTooLarge,         // the result would not fit 32-bit offsets
+  kSigned,           // the file has a certificate table: a block after it is never read
 };
 const char* AttachResultText(AttachResult result);
 

@@ -29,6 +29,20 @@ std::string FakePe(size_t size) {
   return image;
 }
 
+// `image` (a FakePe) as a signed PE32+ file: its security data directory names `table`,
+// appended as the certificate table.
+std::string Signed(std::string image, const std::string& table) {
+  const size_t optional = kPeAt + 4 + 20;
+  image[kPeAt + 4 + 16] = static_cast<char>(240);  // SizeOfOptionalHeader
+  image[kPeAt + 4 + 17] = 0;
+  image[optional] = 0x0B;  // PE32+
+  image[optional + 1] = 0x02;
+  PutU32(&image, optional + 108, 16);  // NumberOfRvaAndSizes
+  PutU32(&image, optional + 112 + 4 * 8, static_cast<uint32_t>(image.size()));
+  PutU32(&image, optional + 112 + 4 * 8 + 4, static_cast<uint32_t>(table.size()));
+  return image + table;
+}
+
 std::string Block(const std::vector<std::string>& packets) {
   std::string block;
   EXPECT_TRUE(MakeBlock(packets, &block));
@@ -78,6 +92,8 @@ TEST(ResourceBlockLayout, LocateAndWalk) {
   const std::string cut_trailer =
       (std::string(50, '.') + one + MakeMarkerTrailer(50)).substr(0, 50 + one.size() + 41);
   const auto end_of_small = static_cast<uint32_t>(10 + one.size() + 43);
+  // Padded into the table of a signed file: a block and a trailer leading to it.
+  const std::string padded_table = "cert" + one + MakeMarkerTrailer(4096 + 4);
   const size_t kSpan = kBlockMarkerSearchSpan;
   const char* kData = "7z archive bytes";
 
@@ -113,6 +129,17 @@ TEST(ResourceBlockLayout, LocateAndWalk) {
       {"second packet", Attached(4096, {"first", "second"}), true, true, 1, "second"},
       {"index beyond count", Attached(4096, {"first", "second"}), true, true, 2, nullptr},
       {"empty packet", Attached(4096, {""}), true, true, 0, ""},
+      {"signed: block before the certificate table", Signed(Attached(4096, {archive}), "cert"),
+       true, true, 0, kData},
+      {"signed: block and trailer in the certificate table",
+       Signed(WithoutHeaderField(FakePe(4096)), padded_table), false, false, 0, nullptr},
+      {"signed: header offset leads into the certificate table",
+       [&] {
+         std::string image = Signed(FakePe(4096), padded_table);
+         PutU32(&image, kPeAt + kPeTimeDateStampOffset, 4096 + 4);
+         return image;
+       }(),
+       false, false, 0, nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +208,7 @@ TEST(ResourceBlockLayout, AttachRefusesWhatIsNotAPlainPe) {
       {"e_lfanew outside", lfanew_outside, AttachResult::kBadHeaderOffset},
       {"no PE signature", no_signature, AttachResult::kNotPe},
       {"block already there", Attached(1000, {"x"}), AttachResult::kHasBlock},
+      {"signed", Signed(FakePe(1000), "cert"), AttachResult::kSigned},
   };
   for (const auto& c : kCases) {
     std::string image = c.image;

@@ -11,7 +11,8 @@
 // PROGRAM.exe (a PE file without a block), its file offset is written into the PE
 // header's TimeDateStamp, and the marker trailer goes last. Sign CHANNEL.exe after this
 // step: the signature must follow the block, and signing after the block keeps
-// TimeDateStamp out of the way of the signature.
+// TimeDateStamp out of the way of the signature. A signed PROGRAM.exe is refused: the
+// installer never reads a block that lies in or after a certificate table.
 //
 // Checking: finds the block the way the installer does (header field, else marker),
 // checks packet 0's CRC-32 and prints where it is; with ARCHIVE.7z, also writes
