@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds the installer for the local demo channel and runs it under
 # Wine against the local channel server (tools/channel/local_channel.py on 127.0.0.1:18090,
-# documents signed with the development key), with its windows:
+# documents signed with the development keys, blocks and whole-document signature, which
+# the local build requires), with its windows:
 #   - the installer carries the demo channel's resource block (source 1: the install-mode
 #     choice, then the large main window with the channel's banner);
 #   - the server plays the configuration server, the CDN (banners, package), the area
@@ -33,6 +34,7 @@ build/native/tools/kinst-block --res "$run/channel/install_res" --in "$build/src
   --out "$run/setup.exe" >/dev/null
 
 python3 tools/channel/local_channel.py --port 18090 --key tools/dev-keys/channel-dev.pem \
+  --seal-key tools/dev-keys/channel-dev-seal.pem \
   --document tools/channel/demo_channel.xml --packages "$run/packages" \
   --company "$company" --tryno "$tryno" --banners "$run/channel/banners" \
   --area "$run/channel/area.dat" --city "$city" \

@@ -18,7 +18,17 @@
   X(kConfigLoaded, 0, "ok")                              \
   X(kConfigDownloadFailed, 50, "config download failed") \
   X(kConfigInvalid, 100, "config invalid")               \
-  X(kConfigUndecodable, 101, "config undecodable")
+  X(kConfigUndecodable, 101, "config undecodable")                        \
+  X(kConfigSealMissing, 102, "config whole-document signature missing")   \
+  X(kConfigSealMismatch, 103, "config whole-document signature mismatch")
+
+// Opening a signed document (configuration, alternative-package list): the blocks, then
+// the whole-document signature that follows them. The codes match the configuration's.
+#define KINST_SIGNED_DOCUMENT_RESULTS(X)                                  \
+  X(kDocumentOpened, 0, "ok")                                             \
+  X(kDocumentUndecodable, 101, "document undecodable")                    \
+  X(kDocumentSealMissing, 102, "whole-document signature missing")        \
+  X(kDocumentSealMismatch, 103, "whole-document signature mismatch")
 
 // Single-transfer downloads into a file (DownloadToFile).
 #define KINST_DOWNLOAD_TO_FILE_RESULTS(X)                \
@@ -165,6 +175,7 @@
 // X(domain, name, codes) for every domain above.
 #define KINST_RESULT_DOMAINS(X)                                                 \
   X(kConfigLoad, "configuration load", KINST_CONFIG_LOAD_RESULTS)               \
+  X(kSignedDocument, "signed document", KINST_SIGNED_DOCUMENT_RESULTS)          \
   X(kDownloadToFile, "download to file", KINST_DOWNLOAD_TO_FILE_RESULTS)        \
   X(kHttpGet, "http get", KINST_HTTP_GET_RESULTS)                               \
   X(kCurlDownloader, "resumable download", KINST_CURL_DOWNLOADER_RESULTS)       \
@@ -185,6 +196,7 @@
 namespace kbase {
 
 enum ConfigLoadResult { KINST_CONFIG_LOAD_RESULTS(KINST_RESULT_ENUMERATOR) };
+enum SignedDocumentResult { KINST_SIGNED_DOCUMENT_RESULTS(KINST_RESULT_ENUMERATOR) };
 enum DownloadToFileResult { KINST_DOWNLOAD_TO_FILE_RESULTS(KINST_RESULT_ENUMERATOR) };
 enum HttpGetResult { KINST_HTTP_GET_RESULTS(KINST_RESULT_ENUMERATOR) };
 enum CurlDownloaderResult { KINST_CURL_DOWNLOADER_RESULTS(KINST_RESULT_ENUMERATOR) };

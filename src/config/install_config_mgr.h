@@ -26,10 +26,11 @@ class KInstallConfigMgr {
   KInstallConfigMgr& operator=(const KInstallConfigMgr&) = delete;
 
   // Fetches and parses the configuration of a channel; `scene` is the run's scene
-  // (0 for none). 0, or 50, 100, 101 (ConfigLoadResult).
+  // (0 for none). 0, or 50, 100, 101, 102, 103 (ConfigLoadResult).
   int Load(int32_t company_id, int32_t tryno_id, int32_t scene);
   // The steps of Load after the download: the served body (signed transport) is opened
-  // with the built-in key and parsed. 0, 100 or 101.
+  // with the built-in keys and parsed. 0, 100, 101, or 102 and 103 when the
+  // whole-document signature is missing where required or does not match.
   int LoadBody(const std::string& body);
   // Parses a plain document, as operators have it before signing. 0 or 100.
   int LoadDocumentText(const std::string& text) { return ParseDocument(text); }
@@ -54,6 +55,8 @@ class KInstallConfigMgr {
 
   // Tests serve the document from a port of their own.
   void SetHostForTesting(std::string host) { host_for_testing_ = std::move(host); }
+  // Tests of both rules run in one build.
+  void SetSealRequiredForTesting(bool required) { seal_required_ = required; }
 
  private:
   int ParseDocument(const std::string& text);
@@ -64,6 +67,7 @@ class KInstallConfigMgr {
   std::unique_ptr<std::vector<std::unique_ptr<KRunItem>>> run_list_;
   std::unique_ptr<ICheckLeafFactory> leaves_;
   std::string host_for_testing_;
+  bool seal_required_;
 };
 
 }  // namespace kbase

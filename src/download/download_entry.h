@@ -10,6 +10,8 @@ namespace kbase {
 struct KDownloadEntry {
   std::wstring url;
   std::wstring md5;
+  // Optional SHA-256 digest (hexadecimal); when present it is checked instead of md5.
+  std::wstring sha256;
   std::wstring moduletype;  // "dll" or "exe", any case
   std::wstring path;
   std::wstring param;

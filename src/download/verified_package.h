@@ -17,10 +17,12 @@ class KVerifiedPackage {
   KVerifiedPackage& operator=(const KVerifiedPackage&) = delete;
 
   // Pins the file (see KPinnedFile) and compares the MD5 digest of what it reads with
-  // `expected` (hexadecimal, any case). True when it matches; the file then stays held
+  // `expected` (hexadecimal, any case), or its SHA-256 digest with `sha256` when that is
+  // not empty (MD5 is then not consulted). True when it matches; the file then stays held
   // until Release or destruction, and is to be started or loaded by `path()`. On a
   // mismatch or any failure nothing is held.
-  bool OpenAndVerify(const std::wstring& path, const std::wstring& expected);
+  bool OpenAndVerify(const std::wstring& path, const std::wstring& expected,
+                     const std::wstring& sha256 = std::wstring());
 
   void Release() { file_.Release(); }
   bool held() const { return file_.held(); }
@@ -30,5 +32,9 @@ class KVerifiedPackage {
  private:
   KPinnedFile file_;
 };
+
+// The package check without holding the file: SHA-256 when `sha256` is given, else MD5.
+bool VerifyPackageDigest(const std::wstring& md5, const std::wstring& sha256,
+                         const std::wstring& path);
 
 }  // namespace kbase

@@ -55,6 +55,7 @@ bool ParseAltPackageList(const std::string& text, AltPackageList* list) {
     AltPackageEntry entry;
     entry.url = TextAttribute(*tryno, "url");
     entry.md5 = TextAttribute(*tryno, "md5");
+    entry.sha256 = TextAttribute(*tryno, "sha256");
     entry.condition = IntAttribute(*tryno, "condition");
     list->entries.emplace(TextAttribute(*tryno, "id"), entry);  // the first one stays
   }

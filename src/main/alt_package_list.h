@@ -9,6 +9,7 @@ namespace kbase {
 struct AltPackageEntry {
   std::string url;
   std::string md5;
+  std::string sha256;  // optional; checked instead of md5 when present
   int condition = 0;  // the id of the rule that applies
 };
 

@@ -12,11 +12,16 @@
 #include <tinyxml.h>
 
 #include "common/codec/base64.h"
+#include "common/codec/md5.h"
+#include "common/codec/sha256.h"
+#include "common/result_codes.h"
 #include "common/win/registry_keys.h"
 #include "config/boolean_evaluator.h"
 #include "config/fixed_leaf_factory.h"
 #include "config/install_config_mgr.h"
+#include "download/verified_package.h"
 #include "support/http_test_server.h"
+#include "support/win_test_util.h"
 #include "test_keys.h"
 #include "tools/sign/transport_signer.h"
 
@@ -87,6 +92,11 @@ std::string DeepValue() {
 
 std::string Document() { return Replace(kDocument, "DEEP", DeepValue()); }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
 class InstallConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,6 +120,80 @@ class InstallConfigTest : public ::testing::Test {
   std::unique_ptr<TransportSigner> signer_;
   KInstallConfigMgr config_{std::make_unique<FixedLeafFactory>()};
 };
+
+// A channel document whose package entry carries `digests` (md5 and perhaps sha256), long
+// enough for several blocks; `fill` tells two such documents apart.
+std::string ChannelDocument(char fill, const std::string& digests) {
+  return "<root><check/><install><company id=\"186\" version=\"1\">"
+         "<tryno id=\"336\" version=\"1\" softname=\"" + std::string(300, fill) + "\">"
+         "<dlfile url=\"http://cdn/" + std::string(1, fill) + ".exe\" " + digests +
+         " moduletype=\"exe\" path=\"p.exe\" downloadtype=\"1\"/>"
+         "</tryno></company></install></root>";
+}
+
+// Signed documents as the installer takes them: blocks of two documents spliced, a
+// whole-document signature that is missing where the build requires one, and the package
+// digest an entry names (SHA-256 in place of MD5 when it has one).
+TEST_F(InstallConfigTest, SplicedUnsealedDocumentsAndPackageDigestsAreRefused) {
+  std::string error;
+  auto seal = TransportSigner::FromPem(kTestSealPrivateKeyPem, &error, KeyUse::kSeal);
+  ASSERT_NE(seal, nullptr) << error;
+  test::TempFolder folder;
+  const std::wstring package = folder.File(L"p.exe");
+  const std::string bytes = "the package";
+  ASSERT_TRUE(test::WriteWholeFile(package, bytes));
+  const std::string md5 = "md5=\"" + Md5ToHex(Md5Of(bytes.data(), bytes.size())) + "\"";
+  const std::string sha256 = Sha256ToHex(Sha256Of(bytes.data(), bytes.size()));
+  const std::string other_sha256 = Sha256ToHex(Sha256Of("another package", 15));
+
+  const std::string a = ChannelDocument('a', md5), b = ChannelDocument('b', md5);
+  const std::string blocks_a = signer_->SignBlocks(a), blocks_b = signer_->SignBlocks(b);
+  ASSERT_EQ(blocks_a.size(), blocks_b.size());
+  std::string spliced;  // A B A B A ...
+  for (size_t at = 0; at < blocks_a.size(); at += 128) {
+    spliced += (at / 128 % 2 == 0 ? blocks_a : blocks_b).substr(at, 128);
+  }
+  auto sealed = [&](const std::string& text) { return SignSealed(*signer_, *seal, text); };
+  const struct {
+    const char* name;
+    std::string body;
+    bool required;
+    int load;
+    bool package_matches;  // when loaded
+  } kCases[] = {
+      {"spliced blocks with the whole-document signature of one",
+       Base64Encode(spliced + seal->SealBlocks(a)), false, kConfigSealMismatch, false},
+      {"spliced blocks, whole-document signature required", Base64Encode(spliced), true,
+       kConfigSealMissing, false},
+      {"today's format, whole-document signature required", signer_->Sign(a), true,
+       kConfigSealMissing, false},
+      {"sealed, whole-document signature required", sealed(a), true, kConfigLoaded, true},
+      {"SHA-256 differs while MD5 matches",
+       sealed(ChannelDocument('a', md5 + " sha256=\"" + other_sha256 + "\"")), true,
+       kConfigLoaded, false},
+      {"SHA-256 matches, in lower case",
+       sealed(ChannelDocument('a', md5 + " sha256=\"" + Lower(sha256) + "\"")), true,
+       kConfigLoaded, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    KInstallConfigMgr config{std::make_unique<FixedLeafFactory>()};
+    config.SetHostForTesting(server_.Host());
+    config.SetSealRequiredForTesting(c.required);
+    test::HttpResponse response;
+    response.body = c.body;
+    server_.Serve("/seminstall/186/336.xml", response);
+    ASSERT_EQ(config.Load(186, 336, 0), c.load);
+    if (c.load != kConfigLoaded) continue;
+    const KTrynoNode* tryno = config.FindTryno(336);
+    ASSERT_NE(tryno, nullptr);
+    const KDownloadEntry* entry = tryno->EntryAt(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(VerifyPackageDigest(entry->md5, entry->sha256, package), c.package_matches);
+    KVerifiedPackage held;
+    EXPECT_EQ(held.OpenAndVerify(package, entry->md5, entry->sha256), c.package_matches);
+  }
+}
 
 TEST_F(InstallConfigTest, DocumentPathCarriesChannelSceneAndTime) {
   EXPECT_EQ(KInstallConfigMgr::DocumentPath(186, 336, 1, 1700000000),

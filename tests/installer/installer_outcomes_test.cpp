@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "common/codec/base64.h"
 #include "common/codec/md5.h"
 #include "common/codec/png_encoder.h"
 #include "common/win/ansi_text.h"
@@ -176,6 +177,21 @@ class InstallerOutcomesTest : public ::testing::Test {
         trusted_key ? TransportSigner::FromPem(kTestPrivateKeyPem, &error) : TransportSigner::Generate(&error);
     ASSERT_NE(signer, nullptr) << error;
     ServeBytes(kDocumentPath, signer->Sign(xml));
+  }
+  // Blocks of `a` and `b` in turn (both signed with the trusted key and cut into as many
+  // blocks), followed by the whole-document signature of `a`.
+  static std::string SplicedDocument(const std::string& a, const std::string& b) {
+    std::string error;
+    auto signer = TransportSigner::FromPem(kTestPrivateKeyPem, &error);
+    auto seal = TransportSigner::FromPem(kTestSealPrivateKeyPem, &error, KeyUse::kSeal);
+    if (signer == nullptr || seal == nullptr) return {};
+    const std::string blocks_a = signer->SignBlocks(a), blocks_b = signer->SignBlocks(b);
+    EXPECT_EQ(blocks_a.size(), blocks_b.size());
+    std::string spliced;
+    for (size_t at = 0; at < blocks_a.size(); at += kRsaBlockSize) {
+      spliced += (at / kRsaBlockSize % 2 == 0 ? blocks_a : blocks_b).substr(at, kRsaBlockSize);
+    }
+    return Base64Encode(spliced + seal->SealBlocks(a));
   }
   // A banner of one colour, the main window's size.
   void ServeBanner(const std::string& path) {
@@ -350,6 +366,8 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
     bool package_left;  // the downloaded file stays
     std::vector<std::vector<uint32_t>> download_steps;  // detail reports 40: step, value, entry
     const wchar_t* last_phase_line;
+    std::string served_body = {};      // served as it stands in place of the signed document
+    const char* refusal_line = nullptr;  // a further line of the install log
   } kCases[] = {
       {"the channel's install condition does not hold", Document("condition=\"2\""), true, true,
        Interaction::kNone, {"installing", "finished"}, {{0, 0}, {11, 0}, {20, 0}, {21, 200}}, 0, false, {},
@@ -361,6 +379,15 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
       {"the package's digest differs", Document("", Replace(PackageEntry(), package_digest_, std::string(32, '0'))),
        true, true, Interaction::kCloseOnFailure, {"installing", "failed_2"},
        {{0, 0}, {11, 0}, {20, 0}, {21, 0}, {30, 0}, {31, 0}, {40, 0}, {41, 251}}, 1, true, {}, L"校验安装包失败"},
+      {"the package's SHA-256 digest differs while its MD5 matches",
+       Document("", PackageEntry("sha256=\"" + std::string(64, 'A') + "\"")), true, true,
+       Interaction::kCloseOnFailure, {"installing", "failed_2"},
+       {{0, 0}, {11, 0}, {20, 0}, {21, 0}, {30, 0}, {31, 0}, {40, 0}, {41, 251}}, 1, true, {}, L"校验安装包失败"},
+      {"blocks of two documents spliced, with the whole-document signature of one", "x", true, true,
+       Interaction::kCloseOnFailure, {"installing", "failed_0"}, {{0, 0}, {11, 103}}, 0, false, {},
+       L"加载配置失败!", SplicedDocument(Document("condition=\"2\" note=\"" + std::string(400, 'a') + "\""),
+                                         Document("condition=\"1\" note=\"" + std::string(400, 'b') + "\"")),
+       "LoadConfig -- document refused: its whole-document signature does not match it, result = 103"},
       {"the package is missing", Document(), true, false, Interaction::kCloseOnFailure,
        {"installing", "failed_2"}, {{0, 0}, {11, 0}, {20, 0}, {21, 0}, {30, 0}, {31, 250}}, 1, false,
        {{2, 404, 1}}, L"下载安装包失败!"},
@@ -368,7 +395,9 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     server_.ClearRequests();
-    if (c.document.empty()) {
+    if (!c.served_body.empty()) {
+      ServeBytes(kDocumentPath, c.served_body);
+    } else if (c.document.empty()) {
       ServeBytes(kDocumentPath, "", 404);
     } else {
       ServeDocument(c.document, c.trusted_key);
@@ -397,6 +426,9 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
     EXPECT_EQ(steps, c.download_steps);
     const std::vector<std::string> log = runner.LogMessages();
     EXPECT_NE(std::find(log.begin(), log.end(), ToAnsi(c.last_phase_line)), log.end());
+    if (c.refusal_line != nullptr) {
+      EXPECT_NE(std::find(log.begin(), log.end(), c.refusal_line), log.end());
+    }
 
     // Nothing was started; the window's report says the install was started and the close
     // needed no confirmation.

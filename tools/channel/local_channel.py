@@ -16,9 +16,14 @@ the installer treats as "nothing offered".
 
 The document is signed as the installer expects: the text is cut into 117-byte pieces,
 each piece gets PKCS #1 v1.5 block-type-1 padding and the RSA private operation
-(openssl rsautl), the 128-byte blocks are joined and Base64-encoded.
+(openssl rsautl), the 128-byte blocks are joined and Base64-encoded. With --seal-key the
+whole-document signature follows the blocks in the same Base64 text (as kinst-sign sign
+--seal writes it): a block of zeros, then "KDS1", the signature's length (16 bits,
+big-endian), the RSASSA-PKCS1-v1_5 SHA-256 signature of the whole text (openssl dgst
+-sha256 -sign), zeros up to a whole block. Each package the document names gets its MD5
+(@MD5:name@) and its SHA-256 (@SHA256:name@) filled in.
 
-Usage: local_channel.py --port N --key KEY.pem --document XML --packages DIR
+Usage: local_channel.py --port N --key KEY.pem [--seal-key SEAL.pem] --document XML --packages DIR
                         --company C --tryno T [--banners DIR] [--area FILE] [--city ID]
                         [--report-dump TOOL] [--log FILE]
 """
@@ -36,6 +41,7 @@ import tempfile
 import zlib
 
 PIECE = 117
+BLOCK = 128
 
 
 def sign_document(text: bytes, key: str) -> bytes:
@@ -49,7 +55,20 @@ def sign_document(text: bytes, key: str) -> bytes:
                 # rsautl, not pkeyutl: pkeyutl refuses raw input longer than a digest
                 ["openssl", "rsautl", "-sign", "-inkey", key, "-in", piece_path],
                 check=True, capture_output=True).stdout)
-    return base64.b64encode(b"".join(blocks))
+    return b"".join(blocks)
+
+
+def seal_blocks(text: bytes, seal_key: str) -> bytes:
+    with tempfile.TemporaryDirectory() as work:
+        text_path = os.path.join(work, "text")
+        with open(text_path, "wb") as saved:
+            saved.write(text)
+        signature = subprocess.run(
+            ["openssl", "dgst", "-sha256", "-sign", seal_key, text_path],
+            check=True, capture_output=True).stdout
+    seal = b"KDS1" + struct.pack(">H", len(signature)) + signature
+    seal += b"\0" * (-len(seal) % BLOCK)
+    return b"\0" * BLOCK + seal
 
 
 def telemetry_reply(text: bytes) -> bytes:
@@ -61,6 +80,7 @@ def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--key", required=True)
+    parser.add_argument("--seal-key", default=None)
     parser.add_argument("--document", required=True)
     parser.add_argument("--packages", required=True)
     parser.add_argument("--company", type=int, required=True)
@@ -78,10 +98,13 @@ def main() -> int:
     text = text.replace("@HOST@", host)
 
     def digest(match):
-        with open(os.path.join(args.packages, match.group(1)), "rb") as package:
-            return hashlib.md5(package.read()).hexdigest().upper()
-    text = re.sub(r"@MD5:([^@/\\]+)@", digest, text)
-    signed = sign_document(text.encode("utf-8"), args.key)
+        with open(os.path.join(args.packages, match.group(2)), "rb") as package:
+            return hashlib.new(match.group(1).lower(), package.read()).hexdigest().upper()
+    text = re.sub(r"@(MD5|SHA256):([^@/\\]+)@", digest, text)
+    blocks = sign_document(text.encode("utf-8"), args.key)
+    if args.seal_key:
+        blocks += seal_blocks(text.encode("utf-8"), args.seal_key)
+    signed = base64.b64encode(blocks)
     # "<tryno>.xml", or "<tryno>_<scene>.xml" for a run with a scene
     document_path = re.compile(r"/seminstall/%d/%d(_\d+)?\.xml" % (args.company, args.tryno))
     log = open(args.log, "a", buffering=1) if args.log else sys.stderr

@@ -6,7 +6,8 @@
 //
 // Nothing is downloaded or started. Leaves that report send their telemetry to a closed
 // loopback port, so a dry run never counts in the channel statistics. Prints UTF-8 text;
-// the exit code is the load result (0, 100 or 101).
+// the exit code is the load result (0, 100, 101, or 102 and 103 when the whole-document
+// signature is missing where the build requires one or does not match).
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "config/check_leaf_factory_impl.h"
 #include "config/config_dry_run.h"
+#include "common/result_codes.h"
 #include "config/install_config_mgr.h"
 #include "report/install_report.h"
 
@@ -47,7 +49,12 @@ int wmain(int argc, wchar_t** argv) {
   KDirectVestat::SetReportHostForTesting("127.0.0.1:9");
   kbase::KInstallConfigMgr config(std::make_unique<kbase::KCheckLeafFactory>());
   const int loaded = plain ? config.LoadDocumentText(body) : config.LoadBody(body);
+  // 102 and 103: the whole-document signature is missing where this build requires one,
+  // or does not match the document.
   printf("load result %d\n", loaded);
+  if (loaded != 0) {
+    printf("  %s\n", kbase::ResultText(kbase::ResultDomain::kConfigLoad, loaded).c_str());
+  }
   if (loaded == 0) fputs(kbase::ExplainConfiguration(config).c_str(), stdout);
   return loaded;
 }

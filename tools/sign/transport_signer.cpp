@@ -2,12 +2,14 @@
 
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>
+#include <mbedtls/md.h>
 #include <mbedtls/pk.h>
 #include <mbedtls/rsa.h>
 
 #include <cstring>
 
 #include "common/codec/base64.h"
+#include "common/codec/sha256.h"
 
 namespace kbase {
 
@@ -38,12 +40,28 @@ struct TransportSigner::Key {
 TransportSigner::TransportSigner(std::unique_ptr<Key> key) : key_(std::move(key)) {}
 TransportSigner::~TransportSigner() = default;
 
-std::unique_ptr<TransportSigner> TransportSigner::Generate(std::string* error) {
+namespace {
+
+bool SizeFits(size_t bytes, KeyUse use) {
+  return use == KeyUse::kBlocks
+             ? bytes == kRsaBlockSize
+             : bytes * 8 >= kSealKeyMinBits && bytes * 8 <= kSealKeyMaxBits;
+}
+
+}  // namespace
+
+std::unique_ptr<TransportSigner> TransportSigner::Generate(std::string* error, KeyUse use,
+                                                           unsigned seal_bits) {
+  const unsigned bits = use == KeyUse::kBlocks ? kRsaBlockSize * 8 : seal_bits;
+  if (!SizeFits(bits / 8, use) || bits % 8 != 0) {
+    *error = "a seal key has " + std::to_string(kSealKeyMinBits) + " to " +
+             std::to_string(kSealKeyMaxBits) + " bits";
+    return nullptr;
+  }
   auto key = std::make_unique<Key>();
   if (!key->SeedRandom() ||
       mbedtls_pk_setup(&key->pk, mbedtls_pk_info_from_type(MBEDTLS_PK_RSA)) != 0 ||
-      mbedtls_rsa_gen_key(key->rsa(), mbedtls_ctr_drbg_random, &key->drbg, kRsaBlockSize * 8,
-                          65537) != 0) {
+      mbedtls_rsa_gen_key(key->rsa(), mbedtls_ctr_drbg_random, &key->drbg, bits, 65537) != 0) {
     *error = "key generation failed";
     return nullptr;
   }
@@ -51,7 +69,7 @@ std::unique_ptr<TransportSigner> TransportSigner::Generate(std::string* error) {
 }
 
 std::unique_ptr<TransportSigner> TransportSigner::FromPem(std::string_view pem,
-                                                          std::string* error) {
+                                                          std::string* error, KeyUse use) {
   auto key = std::make_unique<Key>();
   std::string text(pem);  // the parser wants the terminating zero counted
   if (!key->SeedRandom() ||
@@ -61,15 +79,17 @@ std::unique_ptr<TransportSigner> TransportSigner::FromPem(std::string_view pem,
     *error = "not an RSA private key in PEM form";
     return nullptr;
   }
-  if (mbedtls_rsa_get_len(key->rsa()) != kRsaBlockSize) {
-    *error = "the key is not 1024 bits long";
+  if (!SizeFits(mbedtls_rsa_get_len(key->rsa()), use)) {
+    *error = use == KeyUse::kBlocks ? "the key is not 1024 bits long"
+                                    : "a seal key has " + std::to_string(kSealKeyMinBits) +
+                                          " to " + std::to_string(kSealKeyMaxBits) + " bits";
     return nullptr;
   }
   return std::unique_ptr<TransportSigner>(new TransportSigner(std::move(key)));
 }
 
 std::string TransportSigner::PrivateKeyPem() const {
-  unsigned char buffer[4096];
+  unsigned char buffer[16384];
   if (mbedtls_pk_write_key_pem(&key_->pk, buffer, sizeof buffer) != 0) return {};
   return reinterpret_cast<const char*>(buffer);
 }
@@ -89,6 +109,56 @@ RsaPublicKey TransportSigner::PublicKey() const {
   RsaPublicKey key;
   ParseRsaPublicKey(blob.data(), blob.size(), &key);
   return key;
+}
+
+std::string TransportSigner::SealPublicKeyBlob() const {
+  const size_t length = mbedtls_rsa_get_len(key_->rsa());
+  std::string blob(2 + 2 * length, '\0');
+  const size_t bits = length * 8;
+  blob[0] = static_cast<char>(bits & 0xFF);
+  blob[1] = static_cast<char>(bits >> 8);
+  unsigned char* p = reinterpret_cast<unsigned char*>(&blob[0]);
+  mbedtls_rsa_export_raw(key_->rsa(), p + 2, length, nullptr, 0, nullptr, 0, nullptr, 0,
+                         p + 2 + length, length);
+  return blob;
+}
+
+SealPublicKey TransportSigner::SealKey() const {
+  const std::string blob = SealPublicKeyBlob();
+  SealPublicKey key;
+  ParseSealPublicKey(reinterpret_cast<const uint8_t*>(blob.data()), blob.size(), &key);
+  return key;
+}
+
+std::string TransportSigner::SignatureOf(std::string_view text) const {
+  const Sha256Digest digest = Sha256Of(text.data(), text.size());
+  std::string signature(mbedtls_rsa_get_len(key_->rsa()), '\0');
+  mbedtls_rsa_set_padding(key_->rsa(), MBEDTLS_RSA_PKCS_V15, MBEDTLS_MD_NONE);
+  if (mbedtls_rsa_pkcs1_sign(key_->rsa(), mbedtls_ctr_drbg_random, &key_->drbg,
+                             MBEDTLS_RSA_PRIVATE, MBEDTLS_MD_SHA256,
+                             static_cast<unsigned int>(digest.size()), digest.data(),
+                             reinterpret_cast<unsigned char*>(&signature[0])) != 0) {
+    return {};
+  }
+  return signature;
+}
+
+std::string TransportSigner::SealBlocks(std::string_view text) const {
+  const std::string signature = SignatureOf(text);
+  if (signature.empty()) return {};
+  std::string seal(kRsaBlockSize, '\0');
+  seal.append(kSealMagic, 4);
+  seal.push_back(static_cast<char>(signature.size() >> 8));
+  seal.push_back(static_cast<char>(signature.size() & 0xFF));
+  seal += signature;
+  const size_t used = seal.size() - kRsaBlockSize;
+  seal.append((kRsaBlockSize - used % kRsaBlockSize) % kRsaBlockSize, '\0');
+  return seal;
+}
+
+std::string SignSealed(const TransportSigner& blocks, const TransportSigner& seal,
+                       std::string_view text) {
+  return Base64Encode(blocks.SignBlocks(text) + seal.SealBlocks(text));
 }
 
 std::string TransportSigner::PrivateOperation(const std::string& plain_block) const {

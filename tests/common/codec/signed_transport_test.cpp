@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "common/codec/base64.h"
 #include "common/codec/signed_transport.h"
+#include "common/result_codes.h"
 #include "test_keys.h"
 #include "tools/sign/transport_signer.h"
 
@@ -124,6 +125,73 @@ TEST_F(SignedTransport, OtherKeyOrBadBodyDecodesToNothing) {
   EXPECT_EQ(DecodeSignedTransport(body, other->PublicKey()), "");
   EXPECT_EQ(DecodeSignedTransport(body + "\n", key_), "");
   EXPECT_EQ(DecodeSignedTransport("AAAAA", key_), "");
+}
+
+// Two documents of one channel operator, cut into the same number of blocks, so that blocks
+// of one can stand in for blocks of the other.
+std::string Document(char fill) {
+  std::string text = "<root>";
+  for (int piece = 0; piece < 5; ++piece) text += std::string(kRsaMaxPayload - 13, fill) + "<a n=\"" + fill + "\"/>";
+  return text + "</root>";
+}
+
+std::string Blocks(const std::string& blocks, size_t first, size_t count) {
+  return blocks.substr(first * kRsaBlockSize, count * kRsaBlockSize);
+}
+
+TEST_F(SignedTransport, WholeDocumentSignatureRefusesSplicesAndIsRequiredWhereTheBuildSaysSo) {
+  std::string error;
+  auto seal = TransportSigner::FromPem(kTestSealPrivateKeyPem, &error, KeyUse::kSeal);
+  ASSERT_NE(seal, nullptr) << error;
+  auto other_seal = TransportSigner::Generate(&error, KeyUse::kSeal, 2048);
+  ASSERT_NE(other_seal, nullptr) << error;
+  const SealPublicKey seal_key = seal->SealKey();
+
+  const std::string a = Document('a'), b = Document('b');
+  const std::string blocks_a = signer_->SignBlocks(a), blocks_b = signer_->SignBlocks(b);
+  ASSERT_EQ(blocks_a.size(), blocks_b.size());
+  const size_t count = blocks_a.size() / kRsaBlockSize;
+  ASSERT_GE(count, 5u);
+  // A B A B A: every block is one the operator signed.
+  std::string spliced;
+  for (size_t i = 0; i < count; ++i) spliced += Blocks(i % 2 == 0 ? blocks_a : blocks_b, i, 1);
+  const std::string spliced_text = UnwrapRsaBlocks(spliced, key_);
+  ASSERT_NE(spliced_text, a);
+  ASSERT_EQ(spliced_text.size(), a.size());
+
+  const std::string seal_a = seal->SealBlocks(a);
+  std::string cut_seal = seal_a.substr(0, seal_a.size() - kRsaBlockSize);
+  const struct {
+    const char* name;
+    std::string decoded;  // before Base64
+    bool required;
+    int result;
+    std::string text;
+  } kCases[] = {
+      {"sealed document", blocks_a + seal_a, true, kDocumentOpened, a},
+      {"sealed document, seal not required", blocks_a + seal_a, false, kDocumentOpened, a},
+      {"spliced blocks with the seal of one of the two", spliced + seal_a, false,
+       kDocumentSealMismatch, ""},
+      {"spliced blocks with a seal, required", spliced + seal_a, true, kDocumentSealMismatch, ""},
+      {"spliced blocks without a seal where one is required", spliced, true, kDocumentSealMissing,
+       ""},
+      {"today's format where a seal is required", blocks_a, true, kDocumentSealMissing, ""},
+      {"seal made with another key", blocks_a + other_seal->SealBlocks(a), false,
+       kDocumentSealMismatch, ""},
+      {"seal cut short", blocks_a + cut_seal, false, kDocumentSealMismatch, ""},
+      {"blocks after the seal", Blocks(blocks_a, 0, 2) +
+           seal->SealBlocks(a.substr(0, 2 * kRsaMaxPayload)) + Blocks(blocks_a, 2, count - 2),
+       true, kDocumentSealMismatch, ""},
+  };
+  for (const auto& c : kCases) {
+    const OpenedDocument opened = OpenSignedDocument(Base64Encode(c.decoded), key_, &seal_key);
+    EXPECT_EQ(JudgeSignedDocument(opened, c.required), c.result) << c.name;
+    if (c.result == kDocumentOpened) {
+      EXPECT_EQ(opened.text, c.text) << c.name;
+    }
+  }
+  // Readers of the blocks alone take a sealed document as the text it seals.
+  EXPECT_EQ(DecodeSignedTransport(SignSealed(*signer_, *seal, a), key_), a);
 }
 
 TEST(RsaPublicKeyBlob, BuiltInKeyIsTheTestKey) {
