@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/win/scoped_handle.h"
+
 namespace kbase::test {
 
 // A fresh, empty folder under the temporary folder, with a trailing backslash; removed
@@ -43,5 +45,12 @@ bool FileExists(const std::wstring& path);
 std::wstring BesideThisProgram(const wchar_t* name);
 // Runs a program to its end; its exit code, or -1 when it cannot start.
 int RunProgram(const std::wstring& program, const std::wstring& arguments);
+
+// A named kernel object made first by someone else, with the owner and DACL of `sddl`
+// (a security descriptor string, e.g. "O:S-1-5-21-1-2-3-1001D:(A;;GA;;;WD)").
+enum class PlantedKind { kEvent, kMapping };
+ScopedHandle PlantNamedObject(PlantedKind kind, const std::wstring& name, const wchar_t* sddl);
+// Whether the object's DACL is protected and allows exactly Administrators and SYSTEM.
+bool HasAdminOnlyDacl(HANDLE object);
 
 }  // namespace kbase::test
