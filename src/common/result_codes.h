@@ -53,7 +53,8 @@
   X(kCurlDownloadCreateFileFailed, 258, "target file not created") \
   X(kCurlDownloadAttemptsExhausted, 259, "attempts exhausted")     \
   X(kCurlDownloadNoContentLength, 260, "no content length")        \
-  X(kCurlDownloadTooLarge, 262, "file of two gigabytes or more")
+  X(kCurlDownloadTooLarge, 262, "file of two gigabytes or more")  \
+  X(kCurlDownloadStalled, 263, "no bytes within the stall limit")
 
 // Condition evaluation.
 #define KINST_CONDITION_RESULTS(X)                      \

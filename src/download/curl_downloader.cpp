@@ -48,12 +48,24 @@ int KCurlDownloader::DownloadControl(int* error) {
   long status = 0;
   int code = 0;
   int count = 1;
+  ULONGLONG progress_at = GetTickCount64();
+  int32_t progress_size = current_size_;
   for (; count <= schedule_.attempts; ++count) {
     code = ExecuteDownload(&status);
     KLog("DownloadControl -- ExE CurlCode = %d, Count = %d, CurrentSize = %d, ResCode = %d", code,
          count, current_size_, static_cast<int>(status));
     if (code == 0 && (status == 206 || status == 200)) {
       result = kCurlDownloadOk;
+      break;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (current_size_ != progress_size) {
+      progress_size = current_size_;
+      progress_at = now;
+    } else if (now - progress_at >= schedule_.stall_ms) {
+      KLog("DownloadControl -- stalled: no bytes for %lu ms, Count = %d",
+           static_cast<unsigned long>(now - progress_at), count);
+      result = kCurlDownloadStalled;
       break;
     }
     // A timed-out attempt ends with fresh bytes; resume from them at once.
@@ -142,6 +154,7 @@ int GetDownloadFileLength(KCurlDownloader& record, int* error) {
         .Set(CURLOPT_HEADER, 1L)
         .Set(CURLOPT_NOBODY, 1L)
         .Set(CURLOPT_TIMEOUT, 120L)
+        .Then([](CURL* handle) { return LimitStalls(handle, kReplyStallSeconds); })
         .Set(CURLOPT_WRITEFUNCTION, &BlockList::Write)
         .Set(CURLOPT_WRITEDATA, &blocks)
         .Perform();

@@ -1,7 +1,7 @@
 #pragma once
 // The resumable download: attempts of at most 10 seconds, each resumed from the bytes
-// already written, up to 605 attempts. Used as the fallback after a timed-out package
-// download.
+// already written, up to 605 attempts, ended early when no byte reached the disk for the
+// stall limit. Used as the fallback after a timed-out package download.
 #include <windows.h>
 
 #include <cstdint>
@@ -21,6 +21,9 @@ struct KCurlDownloadSchedule {
   int attempts = 605;
   DWORD pause_ms = 500;  // after a failed attempt, except one that timed out
   long attempt_timeout_s = 10;
+  // Attempts that bring nothing for this long in all end the download (263): a server
+  // that accepts and stays silent would otherwise hold it for 605 attempts.
+  DWORD stall_ms = kFileStallSeconds * 1000;
 };
 
 class KCurlDownloader {
@@ -68,7 +71,7 @@ class KCurlDownloader {
 
 // Learns the Content-Length of the record's URL with a header-only request on a handle
 // of its own. 0 with the length set; 257 (the transfer's code goes to `error`, which may
-// be null) or 260.
+// be null) or 260. The probe ends at the reply stall limit.
 int GetDownloadFileLength(KCurlDownloader& record, int* error);
 
 }  // namespace kbase

@@ -17,6 +17,14 @@ ScopedCurl NewCurl() {
   return curl;
 }
 
+int LimitStalls(CURL* curl, long stall_seconds) {
+  CurlChain chain(curl);
+  chain.Set(CURLOPT_CONNECTTIMEOUT, kConnectSeconds)
+      .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
+      .Set(CURLOPT_LOW_SPEED_TIME, stall_seconds);
+  return chain.code();
+}
+
 ScopedCurlList MakeHeaderList(const std::vector<std::string>& lines) {
   ScopedCurlList list;
   for (const std::string& line : lines) {

@@ -34,6 +34,19 @@ constexpr size_t kMaxReplyBytes = 4 << 20;
 // blocks. libcurl 7.88 takes up to 10 MB.
 constexpr long kFileReceiveBuffer = 4 << 20;
 
+// A transfer that receives nothing for this long has stalled and ends as a time-out
+// (CURLE_OPERATION_TIMEDOUT), whatever its total time-out: replies kept in memory (the
+// city lookups among them, which hold the start-up) and header probes...
+constexpr long kReplyStallSeconds = 15;
+// ...and downloads into a file.
+constexpr long kFileStallSeconds = 120;
+// The connection itself, for every transfer.
+constexpr long kConnectSeconds = 10;
+
+// Sets the connect time-out and the stall limit of `stall_seconds` (less than one byte a
+// second over that time). 0 or the libcurl code of the option that failed.
+int LimitStalls(CURL* curl, long stall_seconds);
+
 // A header list from lines in order; null when a line cannot be added.
 ScopedCurlList MakeHeaderList(const std::vector<std::string>& lines);
 

@@ -11,14 +11,26 @@ namespace kbase {
 
 namespace {
 
-constexpr long kStallSeconds = 120;
 constexpr long kDefaultTimeout = 300;
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
+// The file and the limit of one transfer. A server may send no length, or a wrong one,
+// so the limit is held to here as well as announced to libcurl.
+struct CappedFile {
+  CDownloadFile* file;
+  int64_t limit;
+  int64_t taken = 0;
+  bool over = false;
+};
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* sink) {
+  auto* target = static_cast<CappedFile*>(sink);
   const size_t bytes = size * count;
-  if (FAILED(static_cast<CDownloadFile*>(file)->Write(data, static_cast<DWORD>(bytes)))) {
+  if (static_cast<uint64_t>(bytes) > static_cast<uint64_t>(target->limit - target->taken)) {
+    target->over = true;
     return 0;  // aborts the transfer
   }
+  if (FAILED(target->file->Write(data, static_cast<DWORD>(bytes)))) return 0;
+  target->taken += static_cast<int64_t>(bytes);
   return bytes;
 }
 
@@ -87,10 +99,11 @@ int CDownloadFile::OnBytesReceived(int64_t received) {
 }
 
 int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error,
-                   IDownloadCallback* progress, int timeout_seconds) {
-  if (url.empty() || path.empty()) return kDownloadBadArguments;
+                   IDownloadCallback* progress, int timeout_seconds, int64_t max_bytes) {
+  if (url.empty() || path.empty() || max_bytes < 0) return kDownloadBadArguments;
 
   CDownloadFile file(path, progress, 0);
+  CappedFile sink{&file, max_bytes};
   {
     // The length only feeds progress; a failed probe is no reason to stop.
     KCurlDownloader probe(url, path, nullptr);
@@ -118,14 +131,14 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
         .Set(CURLOPT_HTTPGET, 1L)
         .Set(CURLOPT_HTTPHEADER, headers.get())
         .Set(CURLOPT_TIMEOUT, timeout)
-        .Set(CURLOPT_CONNECTTIMEOUT, 10L)
         // The total time-out may be half an hour; a server that sends nothing for two
         // minutes is not coming back (libcurl ends it as a time-out, code 28).
-        .Set(CURLOPT_LOW_SPEED_LIMIT, 1L)
-        .Set(CURLOPT_LOW_SPEED_TIME, kStallSeconds)
+        .Then([](CURL* handle) { return LimitStalls(handle, kFileStallSeconds); })
+        // An announced length above the limit is refused before any byte is written.
+        .Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes))
         .Set(CURLOPT_BUFFERSIZE, kFileReceiveBuffer)
         .Set(CURLOPT_WRITEFUNCTION, &WriteToFile)
-        .Set(CURLOPT_WRITEDATA, static_cast<CDownloadFile*>(&file))
+        .Set(CURLOPT_WRITEDATA, &sink)
         .Set(CURLOPT_NOPROGRESS, 0L)
         .Set(CURLOPT_XFERINFOFUNCTION, &ReportProgress)
         .Set(CURLOPT_XFERINFODATA, static_cast<CDownloadFile*>(&file))
@@ -135,6 +148,11 @@ int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error
     code = chain.code();
     // Bytes that never reached the disk fail the download as a refused write would.
     if (!file.Finish() && code == CURLE_OK) code = CURLE_WRITE_ERROR;
+    if (sink.over) code = CURLE_FILESIZE_EXCEEDED;
+    if (code == CURLE_FILESIZE_EXCEEDED) {
+      KLog("DownloadToFile -- refused: %ws sends more than %lld bytes", url.c_str(),
+           static_cast<long long>(max_bytes));
+    }
   }
   if (code != CURLE_OK || status != 200) {
     file.Discard();

@@ -2,6 +2,7 @@
 // Single-transfer downloads into a file: banner images, packages, self-update builds.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,11 +64,17 @@ class CDownloadFile : public INebrelWebFile {
   std::unique_ptr<BlockFileWriter> writer_;
 };
 
+// The most any download takes when its caller names no smaller limit: the 32-bit
+// counters of the resumable download end there too.
+constexpr int64_t kMaxDownloadBytes = 0x7FFFFFFF;
+
 // Downloads `url` into `path` in one transfer. `timeout_seconds` 0 means 300. On 250 the
 // file is deleted and `error` (may be null) gets the libcurl code or the HTTP status; a
 // path through a link or onto a file with other names is refused before the transfer, as
-// a refused write (23).
+// a refused write (23); a reply longer than `max_bytes`, whether its length was announced
+// or not, is refused with CURLE_FILESIZE_EXCEEDED.
 int DownloadToFile(const std::wstring& url, const std::wstring& path, int* error,
-                   IDownloadCallback* progress, int timeout_seconds);
+                   IDownloadCallback* progress, int timeout_seconds,
+                   int64_t max_bytes = kMaxDownloadBytes);
 
 }  // namespace kbase

@@ -26,7 +26,9 @@ int Post(const std::wstring& url, const std::vector<std::string>& header_lines,
       .Set(CURLOPT_POSTFIELDS, body)
       .Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(size))
       .Set(CURLOPT_TIMEOUT, timeout)
-      .Set(CURLOPT_CONNECTTIMEOUT, timeout)
+      // The total time-out is generous for slow services; a server that accepts and then
+      // sends nothing must not hold the start-up that long.
+      .Then([](CURL* handle) { return LimitStalls(handle, kReplyStallSeconds); })
       .Set(CURLOPT_WRITEFUNCTION, &AppendToString)
       .Set(CURLOPT_WRITEDATA, reply)
       .Perform()
@@ -48,7 +50,7 @@ int GetUrlContent(const std::wstring& url, std::string* body) {
       .Set(CURLOPT_HTTPGET, 1L)
       .Set(CURLOPT_HTTPHEADER, headers.get())
       .Set(CURLOPT_TIMEOUT, 10L)
-      .Set(CURLOPT_CONNECTTIMEOUT, 10L)
+      .Then([](CURL* handle) { return LimitStalls(handle, kReplyStallSeconds); })
       .Set(CURLOPT_WRITEFUNCTION, &BlockList::Write)
       .Set(CURLOPT_WRITEDATA, &blocks)
       .Set(CURLOPT_FOLLOWLOCATION, 1L)

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
+#include "common/log/install_log.h"
 #include "common/win/ansi_text.h"
 #include "common/win/scoped_handle.h"
 #include "download/proxy_text.h"
@@ -62,27 +64,35 @@ CURLcode SetProxyAddress(CURL* curl, ProxyMode mode, const std::wstring& host, l
   return code;
 }
 
-// The system proxy when the installer has no setting of its own. A proxy that asks for
-// credentials gets the signed-in user's through the system's security package; libcurl
-// picks NTLM or Negotiate from the proxy's challenge.
-int SetupSystemProxy(CURL* curl, const std::string& url) {
-  const SystemProxy proxy = SystemProxyFor(FromAnsi(url));
-  if (!proxy.use()) return CURLE_OK;
-  CURLcode code = SetProxyAddress(curl, proxy.mode, proxy.host, proxy.port);
-  if (code == CURLE_OK && proxy.mode != kProxySocks5) {
-    code = curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_NTLM | CURLAUTH_NEGOTIATE);
-    // An empty name and password: the current user's own credentials.
-    if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, ":");
-  }
-  return code;
-}
+std::atomic<bool> discovered_refusal_logged{false};
 
 }  // namespace
+
+// A named proxy that asks for credentials gets the signed-in user's through the system's
+// security package; libcurl picks NTLM or Negotiate from the proxy's challenge. A
+// discovered one is used without them, so that a proxy advertised on the local network
+// cannot collect the user's sign-in.
+int ApplySystemProxy(CURL* curl, const SystemProxy& proxy) {
+  if (!proxy.use()) return CURLE_OK;
+  CURLcode code = SetProxyAddress(curl, proxy.mode, proxy.host, proxy.port);
+  if (code != CURLE_OK || proxy.mode == kProxySocks5) return code;
+  if (proxy.discovered) {
+    if (!discovered_refusal_logged.exchange(true)) {
+      KLog("system proxy: %ws:%ld was found by automatic discovery; no automatic sign-in",
+           proxy.host.c_str(), proxy.port);
+    }
+    return CURLE_OK;
+  }
+  code = curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_NTLM | CURLAUTH_NEGOTIATE);
+  // An empty name and password: the current user's own credentials.
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, ":");
+  return code;
+}
 
 int SetupProxy(CURL* curl, const std::string& url) {
   const RegistryReader installer(kInstallerProxyKey);
   ProxyMode mode = static_cast<ProxyMode>(installer.Dword(L"Proxy Mode", 0));
-  if (mode == kProxyNone) return SetupSystemProxy(curl, url);
+  if (mode == kProxyNone) return ApplySystemProxy(curl, SystemProxyFor(FromAnsi(url)));
   std::wstring text;
   long port = 80;
   if (mode == kProxySystem) {

@@ -93,6 +93,7 @@ bool AskScript(const UserProxySettings& settings, const std::wstring& url, Syste
   TakeGlobalText(info.lpszProxyBypass);
   *proxy = info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY ? FromProxyText(FirstProxyInList(list))
                                                                  : SystemProxy();
+  proxy->discovered = options.dwFlags == WINHTTP_AUTOPROXY_AUTO_DETECT;
   return true;
 }
 

@@ -12,6 +12,9 @@ struct SystemProxy {
   ProxyMode mode = kProxyHttp;
   std::wstring host;  // empty: connect directly
   long port = 80;
+  // Named by a script that automatic discovery (WPAD) found, rather than by the user or
+  // an administrator: anyone on the local network can answer discovery.
+  bool discovered = false;
 
   bool use() const { return !host.empty(); }
 };

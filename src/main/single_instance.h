@@ -17,7 +17,9 @@ class KSingleInstance {
   KSingleInstance& operator=(const KSingleInstance&) = delete;
 
   // False when another installer already holds the mapping. A mapping that cannot be
-  // made or mapped counts as being the only instance.
+  // made or mapped counts as being the only instance, and so does one of that name that
+  // was made by someone other than an administrator: any user could make one to keep
+  // the installer from starting. Only administrators and SYSTEM may open the mapping.
   bool Acquire();
 
  private:

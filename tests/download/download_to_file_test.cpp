@@ -156,6 +156,44 @@ TEST_F(DownloadToFileTest, FailuresDeleteTheFileAndNameTheCause) {
   }
 }
 
+// A caller's size limit holds whether the server announces the length, sends none, sends
+// chunks or announces less than it sends; a reply of exactly the limit is taken.
+TEST_F(DownloadToFileTest, RepliesOverTheSizeLimitAreRefused) {
+  constexpr int64_t kLimit = 100000;
+  HttpResponse announced;
+  announced.body = Body(kLimit + 1);
+  HttpResponse unannounced = announced;
+  unannounced.content_length = false;
+  HttpResponse chunked = announced;
+  chunked.chunked = true;
+  HttpResponse exact;
+  exact.body = Body(kLimit);
+  exact.content_length = false;
+  const struct {
+    const char* name;
+    HttpResponse response;
+    int result;
+    int error;
+  } kCases[] = {
+      {"length announced above the limit", announced, kDownloadFailed, CURLE_FILESIZE_EXCEEDED},
+      {"no length, the body runs past the limit", unannounced, kDownloadFailed, CURLE_FILESIZE_EXCEEDED},
+      {"chunks past the limit", chunked, kDownloadFailed, CURLE_FILESIZE_EXCEEDED},
+      {"exactly the limit", exact, kDownloadOk, 0},
+  };
+  int n = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string url_path = "/capped" + std::to_string(n++);
+    server_.Serve(url_path, c.response);
+    const std::wstring path = folder_.File(L"banner.png");
+    int error = 0;
+    EXPECT_EQ(DownloadToFile(server_.Url(url_path), path, &error, nullptr, 10, kLimit), c.result);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(test::FileExists(path), c.result == kDownloadOk);
+    DeleteFileW(path.c_str());
+  }
+}
+
 TEST_F(DownloadToFileTest, RefusesEmptyArgumentsAndUnwritableTargets) {
   HttpResponse ok;
   ok.body = "payload";

@@ -9,8 +9,11 @@
 #include <string>
 
 #include "common/win/scoped_handle.h"
+#include "download/curl_handle.h"
 #include "download/download_file.h"
 #include "download/http_request.h"
+#include "download/proxy_settings.h"
+#include "download/system_proxy.h"
 #include "support/http_test_server.h"
 #include "support/log_capture.h"
 #include "support/test_proxies.h"
@@ -242,6 +245,70 @@ TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmSignsInAsTheCurrentUser) {
     EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), 0) << transfer;
     EXPECT_EQ(body, "through");
     EXPECT_TRUE(test::ViaTestProxy(LastSeen()));
+  }
+}
+
+// The user's sign-in goes only to a proxy the user or an administrator named. One found by
+// automatic discovery is still used, but a challenge from it is answered with nothing:
+// the transfer ends with the proxy's 407 and no sign-in message ever reaches it. Shown
+// with a proxy that records what it is sent (the negotiation's first message needs no
+// credentials, so it shows even without them) and with the fixture's NTLM squid.
+// (Discovery itself cannot be staged here: Wine looks only for a "wpad" host on port 80.)
+TEST_F(ProxySettingsTest, OnlyANamedSystemProxyGetsTheUsersSignIn) {
+  test::HttpTestServer recorder;
+  ASSERT_TRUE(recorder.Start());
+  recorder.Serve("/doc", [](const test::HttpRequest& request) {
+    test::HttpResponse response;
+    if (request.Header("Proxy-Authorization").empty()) {
+      response.status = 407;
+      response.headers = {{"Proxy-Authenticate", "NTLM"}};
+    } else {
+      response.hang_up = true;
+    }
+    return response;
+  });
+  const struct {
+    const char* name;
+    long port;
+    bool discovered;
+    CURLcode code;
+    long status;
+    size_t signins;  // requests with a Proxy-Authorization line, for the recorder
+  } kCases[] = {
+      {"named, recorder", recorder.port(), false, CURLE_GOT_NOTHING, 0, 1},
+      {"discovered, recorder", recorder.port(), true, CURLE_OK, 407, 0},
+      {"named, squid", ports_.ntlm, false, CURLE_OK, 200, 0},
+      {"discovered, squid", ports_.ntlm, true, CURLE_OK, 407, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.port == ports_.ntlm && !c.discovered && !ports_.signin) continue;  // needs winbind
+    recorder.ClearRequests();
+    server_.ClearRequests();
+    SystemProxy proxy;
+    proxy.host = L"127.0.0.1";
+    proxy.port = c.port;
+    proxy.discovered = c.discovered;
+    ScopedCurl curl = NewCurl();
+    ASSERT_TRUE(curl);
+    const std::string url = "http://" + server_.Host() + "/doc";
+    std::string body;
+    long status = 0;
+    ASSERT_EQ(ApplySystemProxy(curl.get(), proxy), 0);
+    CurlChain chain(curl.get());
+    chain.Set(CURLOPT_URL, url.c_str())
+        .Set(CURLOPT_WRITEFUNCTION, &AppendToString)
+        .Set(CURLOPT_WRITEDATA, &body)
+        .Perform()
+        .ResponseCode(&status);
+    EXPECT_EQ(chain.code(), c.code);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(server_.RequestsFor("/doc").size(), c.status == 200 ? 1u : 0u);
+    if (c.port == recorder.port()) {
+      size_t signins = 0;
+      for (const auto& request : recorder.Requests()) signins += request.Header("Proxy-Authorization").empty() ? 0 : 1;
+      EXPECT_EQ(signins, c.signins);
+    }
   }
 }
 

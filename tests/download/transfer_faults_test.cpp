@@ -10,7 +10,11 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "download/curl_downloader.h"
 #include "download/download_file.h"
@@ -158,6 +162,76 @@ TEST_F(TransferFaultsTest, EveryDoorEndsEveryFaultWithItsCode) {
     const DWORD start = GetTickCount();
     EXPECT_EQ(RunAll(path), c.expected) << c.name;
     EXPECT_LT(GetTickCount() - start, 60000u) << c.name;
+  }
+}
+
+// A server that accepts and then sends nothing, for longer than any door may wait: each
+// door ends at its stall limit, not at its total time-out (the city lookups' POSTs allow
+// hours). The resumable download meets a server that answers its length probe and then
+// stays silent; its attempts end at their own time-out, and the download ends once no
+// byte has come for its stall limit instead of running through every attempt. The doors
+// run side by side.
+TEST_F(TransferFaultsTest, ASilentServerEndsEachDoorAtItsStallLimit) {
+  HttpResponse silent;
+  silent.body = Body();
+  silent.silent_ms = 600000;
+  server_.Serve("/silent", silent);
+  HttpResponse whole;
+  whole.body = Body();
+  server_.Serve("/silent-after-probe", [whole, silent](const test::HttpRequest& request) {
+    return request.method == "HEAD" ? whole : silent;
+  });
+
+  KCurlDownloadSchedule schedule;
+  schedule.attempts = 40;
+  schedule.pause_ms = 100;
+  schedule.attempt_timeout_s = 1;
+  schedule.stall_ms = 3000;
+  const DWORD reply_limit_ms = (kReplyStallSeconds + 5) * 1000;
+  const struct {
+    const char* name;
+    std::function<int()> door;
+    int expected;
+    DWORD limit_ms;
+  } kCases[] = {
+      {"POST with a body", [this] { std::string reply; return PostData(server_.Url("/silent"), "id", 2, &reply); },
+       0, reply_limit_ms},
+      {"POST without a body",
+       [this] { std::string reply; return PostEmpty({"lnt: 0"}, server_.Url("/silent"), &reply); }, 0,
+       reply_limit_ms},
+      {"length probe",
+       [this] {
+         KCurlDownloader record(server_.Url("/silent"), folder_.File(L"probe.bin"), nullptr);
+         int error = 0;
+         const int result = GetDownloadFileLength(record, &error);
+         return result == kCurlDownloadProbeFailed ? error : -result;
+       },
+       CURLE_OPERATION_TIMEDOUT, reply_limit_ms},
+      {"resumable download",
+       [this, schedule] {
+         int error = 0;
+         return KCurlDownloader::Download(server_.Url("/silent-after-probe"), folder_.File(L"resumed.bin"), &error,
+                                          nullptr, schedule);
+       },
+       kCurlDownloadStalled, 10000},
+  };
+  std::vector<std::future<int>> results;
+  // A door that still waits after a failed check is released by the server's stop
+  // before its result is destroyed, which would wait for it.
+  struct StopFirst {
+    test::HttpTestServer* server;
+    ~StopFirst() { server->Stop(); }
+  } stop_first{&server_};
+  const DWORD start = GetTickCount();
+  for (const auto& c : kCases) results.push_back(std::async(std::launch::async, c.door));
+  for (size_t i = 0; i < results.size(); ++i) {
+    const DWORD waited = GetTickCount() - start;
+    const DWORD left = waited < kCases[i].limit_ms ? kCases[i].limit_ms - waited : 0;
+    if (results[i].wait_for(std::chrono::milliseconds(left)) != std::future_status::ready) {
+      ADD_FAILURE() << kCases[i].name << " still waits";
+      continue;
+    }
+    EXPECT_EQ(results[i].get(), kCases[i].expected) << kCases[i].name;
   }
 }
 

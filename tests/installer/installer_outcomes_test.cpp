@@ -560,18 +560,22 @@ TEST_F(InstallerOutcomesTest, AFailedBannerDownloadFallsBackToTheBuiltInImages) 
 // Source 2 (the downloader layout) fetches the area list and asks the city id service;
 // the machine counts as inside the area when its city is listed, or when the lookup
 // fails, and the banner differs by that. A list that is not JSON leaves the area empty.
+// A city service that accepts and then stays silent fails the lookup at the stall limit,
+// and the window still comes up: the lookup holds the start-up before any window.
 TEST_F(InstallerOutcomesTest, TheAreaListAndTheCityLookupChooseTheBanner) {
   ServeDocument(Document("condition=\"2\""));
   const struct {
     const char* name;
     std::string area_list;
     std::string city;  // empty: the lookup fails
+    bool silent;       // the city service sends nothing, for longer than the run's limit
     const char* banner;
   } kCases[] = {
-      {"city listed", "{\"popstyle\":2,\"area\":\"101,303\"}", "303", "/sem/installer/ald_336.png"},
-      {"city not listed", "{\"popstyle\":2,\"area\":\"101,202\"}", "303", "/sem/installer/ald2_336.png"},
-      {"area list not JSON", "popstyle=2\r\narea=303\r\n", "303", "/sem/installer/ald2_336.png"},
-      {"city lookup fails", "{\"popstyle\":2,\"area\":\"101\"}", "", "/sem/installer/ald_336.png"},
+      {"city listed", "{\"popstyle\":2,\"area\":\"101,303\"}", "303", false, "/sem/installer/ald_336.png"},
+      {"city not listed", "{\"popstyle\":2,\"area\":\"101,202\"}", "303", false, "/sem/installer/ald2_336.png"},
+      {"area list not JSON", "popstyle=2\r\narea=303\r\n", "303", false, "/sem/installer/ald2_336.png"},
+      {"city lookup fails", "{\"popstyle\":2,\"area\":\"101\"}", "", false, "/sem/installer/ald_336.png"},
+      {"city service stalls", "{\"popstyle\":2,\"area\":\"101\"}", "303", true, "/sem/installer/ald_336.png"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -580,7 +584,10 @@ TEST_F(InstallerOutcomesTest, TheAreaListAndTheCityLookupChooseTheBanner) {
     if (c.city.empty()) {
       ServeBytes("/ip/cityid", "", 404);
     } else {
-      ServeBytes("/ip/cityid", "{\"data\":\"" + c.city + "\"}");
+      test::HttpResponse city;
+      city.body = "{\"data\":\"" + c.city + "\"}";
+      city.silent_ms = c.silent ? 120000 : 0;
+      server_.Serve("/ip/cityid", city);
     }
     test::TempFolder folder;
     test::InstallerRunner runner(folder.path());

@@ -26,6 +26,38 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
   EXPECT_EQ(test::RunProgram(helper, L""), 0);
 }
 
+// Only administrators and SYSTEM may open the guard. One that an installer made (owned by
+// Administrators, or by this process's default owner) holds the start; one of that name
+// made first by another user is no installer's and holds nothing, or any user could keep
+// the installer from starting.
+TEST(SingleInstance, OnlyAGuardMadeByAnAdministratorHoldsTheStart) {
+  const struct {
+    const char* name;
+    const wchar_t* planted;  // nullptr: none
+    bool acquired;
+  } kCases[] = {
+      {"nothing there", nullptr, true},
+      {"an administrators' guard", L"O:BAD:P(A;;GA;;;BA)(A;;GA;;;SY)", false},
+      {"SYSTEM's guard", L"O:SYD:P(A;;GA;;;BA)(A;;GA;;;SY)", false},
+      {"another user's object", L"O:S-1-5-21-1-2-3-1001D:(A;;GA;;;WD)", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedHandle planted;
+    if (c.planted != nullptr) {
+      planted = test::PlantNamedObject(test::PlantedKind::kMapping, kSingleInstanceMapping, c.planted);
+      ASSERT_TRUE(planted.valid());
+    }
+    KSingleInstance guard;
+    EXPECT_EQ(guard.Acquire(), c.acquired);
+    if (c.planted == nullptr) {
+      ScopedHandle made(OpenFileMappingW(READ_CONTROL, FALSE, kSingleInstanceMapping));
+      ASSERT_TRUE(made.valid());
+      EXPECT_TRUE(test::HasAdminOnlyDacl(made.get()));
+    }
+  }
+}
+
 TEST(RunWorkFolder, TemporaryFolderFirstThenKinsttempOnAFixedDrive) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);

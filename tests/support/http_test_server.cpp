@@ -238,7 +238,8 @@ HttpResponse HttpTestServer::Lookup(const HttpRequest& request) {
 void HttpTestServer::ServeConnection(SOCKET client) {
   HttpRequest request;
   HttpResponse response;
-  if (ReadRequest(client, &request) && !(response = Lookup(request)).hang_up) {
+  if (ReadRequest(client, &request) && !(response = Lookup(request)).hang_up &&
+      (response.silent_ms == 0 || Pause(response.silent_ms))) {
     int status = response.status;
     size_t from = 0;
     const std::string range = request.Header("Range");

@@ -46,6 +46,7 @@ struct HttpResponse {
   DWORD stall_ms = 0;
   size_t drop_after = kNever;  // after this many body bytes, close the connection
   bool hang_up = false;        // read the request and close without any reply
+  DWORD silent_ms = 0;         // read the request, then send nothing for this long
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;

@@ -1,5 +1,7 @@
 #include "support/win_test_util.h"
 
+#include <aclapi.h>
+#include <sddl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -107,6 +109,54 @@ bool PlaceUnixLink(const std::wstring& link, const std::wstring& target) {
     Sleep(10);
   }
   return false;
+}
+
+ScopedHandle PlantNamedObject(PlantedKind kind, const std::wstring& name, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr)) {
+    return ScopedHandle();
+  }
+  SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+  ScopedHandle object(kind == PlantedKind::kEvent
+                          ? CreateEventW(&attributes, TRUE, FALSE, name.c_str())
+                          : CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, 4, name.c_str()));
+  LocalFree(descriptor);
+  return object;
+}
+
+bool HasAdminOnlyDacl(HANDLE object) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                      &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  bool admin = false, system = false, other = false;
+  if (dacl != nullptr && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+      ACE_HEADER* header = nullptr;
+      if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) {
+        other = true;
+        continue;
+      }
+      if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+        other = true;
+        continue;
+      }
+      PSID sid = &reinterpret_cast<ACCESS_ALLOWED_ACE*>(header)->SidStart;
+      if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) {
+        admin = true;
+      } else if (IsWellKnownSid(sid, WinLocalSystemSid)) {
+        system = true;
+      } else {
+        other = true;
+      }
+    }
+  }
+  LocalFree(descriptor);
+  return (control & SE_DACL_PROTECTED) != 0 && admin && system && !other;
 }
 
 EnvironmentValue::EnvironmentValue(const wchar_t* name, const wchar_t* value) : name_(name) {

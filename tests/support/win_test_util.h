@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/win/scoped_handle.h"
+
 namespace kbase::test {
 
 // A fresh, empty folder under the temporary folder, with a trailing backslash; removed
@@ -47,5 +49,12 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments);
 // Windows paths), moving what stood at `link` to `link` + ".before". Wine shows such a link
 // as a reparse point and follows it; its own CreateSymbolicLinkW makes nothing.
 bool PlaceUnixLink(const std::wstring& link, const std::wstring& target);
+
+// A named kernel object made first by someone else, with the owner and DACL of `sddl`
+// (a security descriptor string, e.g. "O:S-1-5-21-1-2-3-1001D:(A;;GA;;;WD)").
+enum class PlantedKind { kEvent, kMapping };
+ScopedHandle PlantNamedObject(PlantedKind kind, const std::wstring& name, const wchar_t* sddl);
+// Whether the object's DACL is protected and allows exactly Administrators and SYSTEM.
+bool HasAdminOnlyDacl(HANDLE object);
 
 }  // namespace kbase::test

@@ -7,6 +7,7 @@
 
 #include "common/win/ansi_text.h"
 #include "common/win/link_check.h"
+#include "common/win/named_object.h"
 #include "common/win/registry_keys.h"
 
 namespace kbase {
@@ -35,16 +36,20 @@ void RotateIfLarge(const std::wstring& path) {
   MoveFileW(path.c_str(), backup.c_str());
 }
 
-// Manual-reset, signalled, open to everyone (NULL DACL) so any process may pause us.
-HANDLE CreateGateEvent() {
-  SECURITY_DESCRIPTOR descriptor;
-  if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-      !SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE)) {
+// Manual-reset, signalled; only administrators and SYSTEM may open it to pause us. An
+// event of that name made first by anyone else is not our gate: `*foreign` is set, and
+// the log runs without one rather than be paused by whoever made it.
+HANDLE CreateGateEvent(bool* foreign) {
+  *foreign = false;
+  AdminOnlySecurity security;
+  if (security.attributes() == nullptr) return nullptr;
+  ScopedHandle gate(CreateEventW(security.attributes(), TRUE, TRUE,
+                                 KInstallLog::GateEventName(GetCurrentProcessId()).c_str()));
+  if (gate.valid() && GetLastError() == ERROR_ALREADY_EXISTS && !OwnedByAdministrators(gate.get())) {
+    *foreign = true;
     return nullptr;
   }
-  SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
-  return CreateEventW(&attributes, TRUE, TRUE,
-                      KInstallLog::GateEventName(GetCurrentProcessId()).c_str());
+  return gate.Release();
 }
 
 }  // namespace
@@ -69,13 +74,14 @@ int KInstallLog::Open(const std::wstring& path) {
   RotateIfLarge(path_);
 
   // The gate outlives a close: a writer racing with Close may still test it.
-  if (!gate_.valid()) gate_.Reset(CreateGateEvent());
+  bool foreign_gate = false;
+  if (!gate_.valid()) gate_.Reset(CreateGateEvent(&foreign_gate));
   ScopedHandle wake(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (!gate_.valid() || !wake.valid()) return 0;
+  if ((!gate_.valid() && !foreign_gate) || !wake.valid()) return 0;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   gate_interval_ = frequency.QuadPart / 1000 > 0 ? frequency.QuadPart / 1000 : 1;
-  gate_open_ = WaitForSingleObject(gate_.get(), 0) == WAIT_OBJECT_0;
+  gate_open_ = !gate_.valid() || WaitForSingleObject(gate_.get(), 0) == WAIT_OBJECT_0;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   gate_checked_at_ = now.QuadPart;
@@ -96,6 +102,7 @@ int KInstallLog::Open(const std::wstring& path) {
     return 0;
   }
   open_ = true;
+  if (foreign_gate) Write("install log: the gate event exists with another owner; no gate");
   return 1;
 }
 
@@ -115,14 +122,14 @@ bool KInstallLog::GateOpen() {
   if (now.QuadPart - checked >= gate_interval_ &&
       gate_checked_at_.compare_exchange_strong(checked, now.QuadPart,
                                                std::memory_order_relaxed)) {
-    gate_open_.store(WaitForSingleObject(gate_.get(), 0) == WAIT_OBJECT_0,
+    gate_open_.store(!gate_.valid() || WaitForSingleObject(gate_.get(), 0) == WAIT_OBJECT_0,
                      std::memory_order_relaxed);
   }
   return gate_open_.load(std::memory_order_relaxed);
 }
 
 int KInstallLog::WriteV(const char* format, va_list args) {
-  if (!open_ || !gate_.valid() || !GateOpen()) return 0;
+  if (!open_ || !GateOpen()) return 0;
 
   // A record: the time, the length, then the message, formatted in place.
   constexpr size_t kHeader = sizeof(FILETIME) + sizeof(WORD);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/log/install_log.h"
+#include "common/win/scoped_handle.h"
 #include "support/win_test_util.h"
 
 namespace kbase {
@@ -137,6 +138,45 @@ TEST(InstallLog, AnotherProcessPausesTheLogThroughTheGate) {
   log.Close();
   // Paused lines are dropped, not delivered later.
   EXPECT_EQ(Messages(path), (std::vector<std::string>{"before pause", "after pause"}));
+}
+
+// Only administrators and SYSTEM may reach the gate. A gate event of this process's name
+// that an administrator made first pauses the log as the log's own would; one made first
+// by another user is not the log's gate: the log runs without a gate and says so.
+TEST(InstallLog, OnlyAnAdministratorsGatePausesTheLog) {
+  const struct {
+    const char* name;
+    const wchar_t* planted;  // made before the log opens, reset (paused); nullptr: none
+    std::vector<std::string> messages;
+  } kCases[] = {
+      {"nothing there", nullptr, {"a line"}},
+      {"an administrators' gate", L"O:BAD:P(A;;GA;;;BA)(A;;GA;;;SY)", {}},
+      {"another user's event", L"O:S-1-5-21-1-2-3-1001D:(A;;GA;;;WD)",
+       {"install log: the gate event exists with another owner; no gate", "a line"}},
+  };
+  const std::wstring gate_name = KInstallLog::GateEventName(GetCurrentProcessId());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::wstring path = folder.File(L"kinst.log");
+    ScopedHandle planted;
+    if (c.planted != nullptr) {
+      planted = test::PlantNamedObject(test::PlantedKind::kEvent, gate_name, c.planted);
+      ASSERT_TRUE(planted.valid());
+    }
+    {
+      KInstallLog log;
+      ASSERT_EQ(log.Open(path), 1);
+      if (c.planted == nullptr) {
+        ScopedHandle gate(OpenEventW(READ_CONTROL, FALSE, gate_name.c_str()));
+        ASSERT_TRUE(gate.valid());
+        EXPECT_TRUE(test::HasAdminOnlyDacl(gate.get()));
+      }
+      log.Write("a line");
+      log.Close();
+    }
+    EXPECT_EQ(Messages(path), c.messages);
+  }
 }
 
 TEST(InstallLog, CutsMessagesTo499Characters) {
