@@ -46,8 +46,9 @@ string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1," KINST_RSA_PUBLIC_KEY_BY
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KINST_RSA_PUBLIC_KEY}")
 
 # The whole-document signature's key (kinst-sign keygen-seal). Optional: without it the
-# installer reads today's block-signed documents only. KINST_REQUIRE_SEAL refuses documents
+# installer reads block-signed documents only. KINST_REQUIRE_SEAL refuses documents
 # without a matching whole-document signature (on in the release preset).
+include(${CMAKE_CURRENT_LIST_DIR}/seal_key.cmake)
 set(KINST_SEAL_PUBLIC_KEY "" CACHE FILEPATH
     "Public key of the whole-document signature of signed documents, as written by kinst-sign keygen-seal (hexadecimal key blob, at least 2048 bits)")
 option(KINST_REQUIRE_SEAL
@@ -61,28 +62,7 @@ if(KINST_SEAL_PUBLIC_KEY STREQUAL "")
                         "public key of the whole-document signature, e.g. -DKINST_SEAL_PUBLIC_KEY=channel-seal.pub")
   endif()
 else()
-  file(READ "${KINST_SEAL_PUBLIC_KEY}" seal_hex)
-  string(REGEX REPLACE "[ \t\r\n]" "" seal_hex "${seal_hex}")
-  string(LENGTH "${seal_hex}" seal_length)
-  if(seal_length LESS 8 OR NOT seal_hex MATCHES "^[0-9a-fA-F]+$")
-    message(FATAL_ERROR "${KINST_SEAL_PUBLIC_KEY} is not a key blob written by kinst-sign keygen-seal")
-  endif()
-  # A 16-bit bit count (little-endian), then modulus and exponent of bits / 8 bytes each.
-  string(SUBSTRING "${seal_hex}" 0 2 bits_low)
-  string(SUBSTRING "${seal_hex}" 2 2 bits_high)
-  math(EXPR seal_bits "0x${bits_high}${bits_low}")
-  math(EXPR seal_expected "4 + 4 * (${seal_bits} / 8)")
-  string(SUBSTRING "${seal_hex}" 4 1 top_digit)
-  if(seal_bits LESS 2048)
-    message(FATAL_ERROR "${KINST_SEAL_PUBLIC_KEY} holds a ${seal_bits}-bit key: the whole-document "
-                        "signature needs at least 2048 bits")
-  endif()
-  if(seal_bits GREATER 8192 OR NOT seal_length EQUAL seal_expected OR NOT top_digit MATCHES "[89a-fA-F]")
-    message(FATAL_ERROR "${KINST_SEAL_PUBLIC_KEY} is not a key blob written by kinst-sign keygen-seal "
-                        "(its length or its modulus does not match its bit count ${seal_bits})")
-  endif()
-  math(EXPR KINST_SEAL_PUBLIC_KEY_SIZE "${seal_length} / 2")
-  string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1," KINST_SEAL_PUBLIC_KEY_BYTES "${seal_hex}")
+  kinst_read_seal_key("${KINST_SEAL_PUBLIC_KEY}" KINST_SEAL_PUBLIC_KEY_SIZE KINST_SEAL_PUBLIC_KEY_BYTES)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KINST_SEAL_PUBLIC_KEY}")
 endif()
 if(KINST_REQUIRE_SEAL)

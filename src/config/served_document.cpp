@@ -17,8 +17,8 @@ int OpenServedDocument(const std::string& body, const char* who, bool seal_requi
     return kDocumentUndecodable;
   }
   SealPublicKey seal_key;
-  const bool have_seal_key =
-      kSealPublicKeySize != 0 && ParseSealPublicKey(kSealPublicKeyBlob, kSealPublicKeySize, &seal_key);
+  const bool have_seal_key = kSealPublicKeySize != 0 &&
+                             ParseSealPublicKey(kSealPublicKeyBlob, kSealPublicKeySize, &seal_key);
   OpenedDocument opened = OpenSignedDocument(body, key, have_seal_key ? &seal_key : nullptr);
   const int result = JudgeSignedDocument(opened, seal_required);
   if (result == kDocumentSealMissing) {

@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
     return KeyGen(args[0], kbase::KeyUse::kBlocks, 0);
   }
   if (command == "keygen-seal" && (args.size() == 1 || args.size() == 2)) {
-    const unsigned bits = args.size() == 2 ? static_cast<unsigned>(std::strtoul(args[1], nullptr, 10)) : 3072;
+    const unsigned bits =
+        args.size() == 2 ? static_cast<unsigned>(std::strtoul(args[1], nullptr, 10)) : 3072;
     return KeyGen(args[0], kbase::KeyUse::kSeal, bits);
   }
   if (command == "pubkey" && args.size() == 1) {

@@ -58,7 +58,7 @@ struct SealPublicKey {
 bool ParseSealPublicKey(const uint8_t* blob, size_t size, SealPublicKey* key);
 
 enum class SealState {
-  kAbsent,     // blocks only (today's documents), or the blocks stopped at a bad block
+  kAbsent,     // blocks only, or the blocks stopped at a bad block before any seal
   kValid,      // the seal's signature matches the whole text
   kInvalid,    // a seal is there but does not match the text, is damaged or the key is wrong
   kUnchecked,  // a seal is there and no seal key was given
