@@ -191,7 +191,7 @@ void C7zExtractImpl::OpenItemFile() {
   if (!FileExists(path)) return;
 
   const std::wstring aside = AsideName(path);
-  DeleteFileW(aside.c_str());
+  DeleteFileWithoutLinks(aside);
   if (!MoveFileExW(path.c_str(), aside.c_str(), 0)) {
     KLog("MoveFileEx Rename file fail, error:%d", static_cast<int>(GetLastError()));
     file_ = CreateTwinForReboot(path, &written_path_);
@@ -267,7 +267,7 @@ bool C7zExtractImpl::WriteMemoryFile(const std::wstring& path, const MemoryFile&
 
   const std::wstring twin = path + L"0";
   const std::wstring aside = AsideName(path);
-  DeleteFileW(aside.c_str());
+  DeleteFileWithoutLinks(aside);
   if (MoveFileExW(path.c_str(), aside.c_str(), 0)) {
     KLog("MoveFileEx Rename file succeed, path:%ws", aside.c_str());
     MoveFileExW(aside.c_str(), nullptr, kDeleteAtReboot);
@@ -321,7 +321,7 @@ C7zExtractImpl::WriteResult C7zExtractImpl::CreateFileByMem(const std::wstring& 
   }
   const int check = ChecksumFileByMem(path, file);
   if (check != 0) {
-    DeleteFileW(path.c_str());
+    DeleteFileWithoutLinks(path);
     KLog("ChecksumFileByMem return%d, path:%ws", check, path.c_str());
     return WriteResult::kFailed;
   }

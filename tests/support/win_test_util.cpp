@@ -74,28 +74,31 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments) {
   return static_cast<int>(code);
 }
 
-bool PlaceUnixLink(const std::wstring& link, const std::wstring& target) {
+namespace {
+
+// The Unix path of a Windows one, quoted for the shell; empty when not under Wine.
+std::string QuotedUnixName(const std::wstring& path) {
   using UnixName = char*(CDECL*)(const wchar_t*);
-  const auto unix_name = reinterpret_cast<UnixName>(
+  static const auto unix_name = reinterpret_cast<UnixName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (unix_name == nullptr) return false;
-  // Wine starts a Unix program without a handle to wait on: it touches a marker when done.
+  char* name = unix_name != nullptr ? unix_name(path.c_str()) : nullptr;
+  if (name == nullptr) return {};
+  const std::string quoted = "'" + std::string(name) + "'";
+  HeapFree(GetProcessHeap(), 0, name);
+  return quoted;
+}
+
+// Runs a shell script on the Unix side to its end. Wine starts a Unix program without a
+// handle to wait on, so the script touches a marker when it succeeds.
+bool RunUnixScript(const std::string& script) {
   static int count = 0;
   wchar_t temp[MAX_PATH];
   if (GetTempPathW(MAX_PATH, temp) == 0) return false;
-  const std::wstring marker = std::wstring(temp) + L"kinst-link-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+  const std::wstring marker = std::wstring(temp) + L"kinst-unix-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(++count) + L".done";
-  std::string names[3];
-  const std::wstring* paths[3] = {&link, &target, &marker};
-  for (int i = 0; i < 3; ++i) {
-    char* name = unix_name(paths[i]->c_str());
-    if (name == nullptr) return false;
-    names[i] = name;
-    HeapFree(GetProcessHeap(), 0, name);
-  }
-  std::string command = "/bin/sh -c \"if [ -e '" + names[0] + "' ] || [ -L '" + names[0] + "' ]; then mv '" +
-                        names[0] + "' '" + names[0] + ".before'; fi; ln -s '" + names[1] + "' '" + names[0] +
-                        "' && touch '" + names[2] + "'\"";
+  const std::string unix_marker = QuotedUnixName(marker);
+  if (unix_marker.empty()) return false;
+  std::string command = "/bin/sh -c \"" + script + " && touch " + unix_marker + "\"";
   STARTUPINFOA startup = {sizeof startup};
   PROCESS_INFORMATION info = {};
   if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
@@ -107,6 +110,20 @@ bool PlaceUnixLink(const std::wstring& link, const std::wstring& target) {
     Sleep(10);
   }
   return false;
+}
+
+}  // namespace
+
+bool PlaceUnixLink(const std::wstring& link, const std::wstring& target) {
+  const std::string from = QuotedUnixName(link), to = QuotedUnixName(target);
+  if (from.empty() || to.empty()) return false;
+  return RunUnixScript("if [ -e " + from + " ] || [ -L " + from + " ]; then mv " + from + " " + from +
+                       ".before; fi; ln -s " + to + " " + from);
+}
+
+bool RemoveUnixLink(const std::wstring& link) {
+  const std::string name = QuotedUnixName(link);
+  return !name.empty() && RunUnixScript("rm -f " + name);
 }
 
 EnvironmentValue::EnvironmentValue(const wchar_t* name, const wchar_t* value) : name_(name) {

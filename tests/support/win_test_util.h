@@ -47,5 +47,7 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments);
 // Windows paths), moving what stood at `link` to `link` + ".before". Wine shows such a link
 // as a reparse point and follows it; its own CreateSymbolicLinkW makes nothing.
 bool PlaceUnixLink(const std::wstring& link, const std::wstring& target);
+// Under Wine only: removes the Unix symbolic link `link` itself.
+bool RemoveUnixLink(const std::wstring& link);
 
 }  // namespace kbase::test

@@ -17,6 +17,18 @@ namespace {
 using NtCreateFileFunction = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
                                               PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
 using NtStatusToErrorFunction = ULONG(NTAPI*)(NTSTATUS);
+using NtSetInformationFileFunction = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
+
+constexpr ULONG kFileRenameInformation = 10;
+
+// The rename request of ntdll: the new name relative to RootDirectory. The kernel32 form
+// is turned into a full path from the current folder by some systems (Wine).
+struct RenameRequest {
+  BOOLEAN replace_if_exists;
+  HANDLE root_directory;
+  ULONG name_length;
+  WCHAR name[1];
+};
 
 constexpr ULONG kFileOpen = 1;
 constexpr ULONG kFileOpenIf = 3;
@@ -36,6 +48,7 @@ constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_
 struct NtFunctions {
   NtCreateFileFunction create = nullptr;
   NtStatusToErrorFunction to_error = nullptr;
+  NtSetInformationFileFunction set_information = nullptr;
 };
 
 const NtFunctions& Nt() {
@@ -46,6 +59,8 @@ const NtFunctions& Nt() {
           reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
       found.to_error = reinterpret_cast<NtStatusToErrorFunction>(
           reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+      found.set_information = reinterpret_cast<NtSetInformationFileFunction>(
+          reinterpret_cast<void*>(GetProcAddress(ntdll, "NtSetInformationFile")));
     }
     return found;
   }();
@@ -225,7 +240,7 @@ bool KHeldFolder::List(std::vector<FolderEntry>* entries) const {
 }
 
 ScopedHandle KHeldFolder::CreateFileIn(const std::wstring& name, DWORD access, DWORD share,
-                                       HeldRefusal* why) const {
+                                       HeldRefusal* why, Content content) const {
   ScopedHandle file;
   HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, access | FILE_READ_ATTRIBUTES, share,
                                               kFileOpenIf, kNonDirectoryFile, &file)
@@ -243,7 +258,8 @@ ScopedHandle KHeldFolder::CreateFileIn(const std::wstring& name, DWORD access, D
   }
   // Emptied only now that it is known to be ours alone.
   FILE_END_OF_FILE_INFO end = {};
-  if (refusal == HeldRefusal::kNone && (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0) &&
+  if (refusal == HeldRefusal::kNone && content == Content::kEmptied &&
+      (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0) &&
       !SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end)) {
     refusal = HeldRefusal::kFailed;
   }
@@ -272,6 +288,33 @@ HeldRefusal KHeldFolder::DeleteItem(const std::wstring& name) const {
     SetFileInformationByHandle(item.get(), FileBasicInfo, &basic, sizeof basic);
   }
   return DeleteThroughHandle(item.get()) ? HeldRefusal::kNone : HeldRefusal::kFailed;
+}
+
+HeldRefusal KHeldFolder::RenameItem(const std::wstring& name, const std::wstring& new_name) const {
+  if (!held() || !IsPlainPart(new_name)) return HeldRefusal::kFailed;
+  ScopedHandle item;
+  HeldRefusal refusal = OpenRelative(folder_.get(), name, DELETE | FILE_READ_ATTRIBUTES, kShareAll, kFileOpen,
+                                     kForBackup, &item);
+  if (refusal != HeldRefusal::kNone) return refusal;
+  if (!ResolvesInside(item.get(), path_, name)) {
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return HeldRefusal::kLink;
+  }
+  // The new name is looked up in the folder held, not by a path.
+  const NtFunctions& nt = Nt();
+  if (nt.set_information == nullptr) return HeldRefusal::kFailed;
+  std::vector<unsigned char> buffer(sizeof(RenameRequest) + new_name.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<RenameRequest*>(buffer.data());
+  rename->replace_if_exists = FALSE;
+  rename->root_directory = folder_.get();
+  rename->name_length = static_cast<ULONG>(new_name.size() * sizeof(wchar_t));
+  new_name.copy(rename->name, new_name.size());
+  IO_STATUS_BLOCK io = {};
+  const NTSTATUS status = nt.set_information(item.get(), &io, rename, static_cast<ULONG>(buffer.size()),
+                                             kFileRenameInformation);
+  if (status >= 0) return HeldRefusal::kNone;
+  SetLastError(nt.to_error != nullptr ? nt.to_error(status) : ERROR_GEN_FAILURE);
+  return HeldRefusal::kFailed;
 }
 
 bool KHeldFolder::DeleteSelf() {

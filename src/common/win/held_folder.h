@@ -60,9 +60,16 @@ class KHeldFolder {
   // The folder's items, read through the held handle ("." and ".." left out).
   bool List(std::vector<FolderEntry>* entries) const;
 
-  // Creates the file `name`, or opens the one there and empties it, for writing: nothing,
-  // with `why` set, when it is a link, a folder, or a file with more than one name.
-  ScopedHandle CreateFileIn(const std::wstring& name, DWORD access, DWORD share, HeldRefusal* why) const;
+  // Creates the file `name`, or opens the one there (emptied unless `keep` says so), for
+  // writing: nothing, with `why` set, when it is a link, a folder, or a file with more than
+  // one name.
+  enum class Content { kEmptied, kKept };
+  ScopedHandle CreateFileIn(const std::wstring& name, DWORD access, DWORD share, HeldRefusal* why,
+                            Content content = Content::kEmptied) const;
+
+  // Renames the item `name` to `new_name` in this folder through a handle opened inside
+  // it; an item there already stays and the rename fails.
+  HeldRefusal RenameItem(const std::wstring& name, const std::wstring& new_name) const;
 
   // Deletes the file, empty folder or link `name` through a handle opened relative to this
   // folder; a link goes, never what it names (where the system cannot open the link

@@ -61,4 +61,12 @@ ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWOR
   return file;
 }
 
+HeldRefusal DeleteFileWithoutLinks(const std::wstring& path) {
+  std::wstring folder_path, name;
+  if (!SplitLastPart(path, &folder_path, &name)) return HeldRefusal::kFailed;
+  KHeldFolder folder;
+  if (!folder.Open(folder_path)) return folder.refusal();
+  return folder.DeleteItem(name);
+}
+
 }  // namespace kbase
