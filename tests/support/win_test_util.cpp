@@ -74,56 +74,25 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments) {
   return static_cast<int>(code);
 }
 
+// The links are made by a helper program: Wine starts a Unix program by forking the
+// process that asks, and a socket that process is blocked on (a test's server) stops
+// accepting afterwards.
 namespace {
 
-// The Unix path of a Windows one, quoted for the shell; empty when not under Wine.
-std::string QuotedUnixName(const std::wstring& path) {
-  using UnixName = char*(CDECL*)(const wchar_t*);
-  static const auto unix_name = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* name = unix_name != nullptr ? unix_name(path.c_str()) : nullptr;
-  if (name == nullptr) return {};
-  const std::string quoted = "'" + std::string(name) + "'";
-  HeapFree(GetProcessHeap(), 0, name);
-  return quoted;
-}
-
-// Runs a shell script on the Unix side to its end. Wine starts a Unix program without a
-// handle to wait on, so the script touches a marker when it succeeds.
-bool RunUnixScript(const std::string& script) {
-  static int count = 0;
-  wchar_t temp[MAX_PATH];
-  if (GetTempPathW(MAX_PATH, temp) == 0) return false;
-  const std::wstring marker = std::wstring(temp) + L"kinst-unix-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++count) + L".done";
-  const std::string unix_marker = QuotedUnixName(marker);
-  if (unix_marker.empty()) return false;
-  std::string command = "/bin/sh -c \"" + script + " && touch " + unix_marker + "\"";
-  STARTUPINFOA startup = {sizeof startup};
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    return false;
-  }
-  ScopedHandle process(info.hProcess), thread(info.hThread);
-  for (int waited = 0; waited < 10000; waited += 10) {
-    if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return DeleteFileW(marker.c_str()) != 0;
-    Sleep(10);
-  }
-  return false;
+// Quoted for the command line; a trailing backslash would escape the closing quote.
+std::wstring Quoted(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return L"\"" + path + L"\"";
 }
 
 }  // namespace
 
 bool PlaceUnixLink(const std::wstring& link, const std::wstring& target) {
-  const std::string from = QuotedUnixName(link), to = QuotedUnixName(target);
-  if (from.empty() || to.empty()) return false;
-  return RunUnixScript("if [ -e " + from + " ] || [ -L " + from + " ]; then mv " + from + " " + from +
-                       ".before; fi; ln -s " + to + " " + from);
+  return RunProgram(BesideThisProgram(L"..\\unix_link.exe"), L"place " + Quoted(link) + L" " + Quoted(target)) == 0;
 }
 
 bool RemoveUnixLink(const std::wstring& link) {
-  const std::string name = QuotedUnixName(link);
-  return !name.empty() && RunUnixScript("rm -f " + name);
+  return RunProgram(BesideThisProgram(L"..\\unix_link.exe"), L"remove " + Quoted(link)) == 0;
 }
 
 EnvironmentValue::EnvironmentValue(const wchar_t* name, const wchar_t* value) : name_(name) {

@@ -31,6 +31,7 @@ struct RenameRequest {
 };
 
 constexpr ULONG kFileOpen = 1;
+constexpr ULONG kFileCreate = 2;
 constexpr ULONG kFileOpenIf = 3;
 constexpr ULONG kDirectoryFile = 0x00000001;
 constexpr ULONG kSynchronousIo = 0x00000020;
@@ -159,7 +160,7 @@ bool SplitLastPart(const std::wstring& path, std::wstring* folder, std::wstring*
   return true;
 }
 
-bool KHeldFolder::Open(const std::wstring& path, bool create, Use use) {
+bool KHeldFolder::Open(const std::wstring& path, Make make, Use use) {
   Release();
   std::wstring normal = WithoutLongPrefix(path);
   for (wchar_t& c : normal) {
@@ -189,7 +190,8 @@ bool KHeldFolder::Open(const std::wstring& path, bool create, Use use) {
     if (end == std::wstring::npos) end = normal.size();
     const bool last = end == normal.size();
     KHeldFolder next;
-    if (!next.OpenChild(at, normal.substr(start, end - start), create, last ? use : Use::kWalk)) {
+    const Make on_the_way = make == Make::kNothing ? Make::kNothing : Make::kMissing;
+    if (!next.OpenChild(at, normal.substr(start, end - start), last ? make : on_the_way, last ? use : Use::kWalk)) {
       refusal_ = next.refusal_;
       return false;
     }
@@ -200,12 +202,12 @@ bool KHeldFolder::Open(const std::wstring& path, bool create, Use use) {
   return true;
 }
 
-bool KHeldFolder::OpenChild(const KHeldFolder& parent, const std::wstring& name, bool create, Use use) {
+bool KHeldFolder::OpenChild(const KHeldFolder& parent, const std::wstring& name, Make make, Use use) {
   Release();
   const ACCESS_MASK access = kFolderAccess | (use == Use::kDelete ? DELETE : 0);
+  const ULONG disposition = make == Make::kFresh ? kFileCreate : make == Make::kMissing ? kFileOpenIf : kFileOpen;
   ScopedHandle child;
-  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, create ? kFileOpenIf : kFileOpen,
-                          kDirectoryFile | kForBackup, &child);
+  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, disposition, kDirectoryFile | kForBackup, &child);
   if (refusal_ == HeldRefusal::kNone) refusal_ = CheckOpened(child.get(), parent.path(), name);
   if (refusal_ != HeldRefusal::kNone) return false;
   path_ = WithoutLongPrefix(ResolvedPath(child.get()));

@@ -42,12 +42,16 @@ class KHeldFolder {
   KHeldFolder(KHeldFolder&&) = default;
   KHeldFolder& operator=(KHeldFolder&&) = default;
 
-  // Opens `path` ("X:\..." or "\\?\X:\..."); with `create`, missing folders on the way are
-  // made. False, with nothing held and refusal() saying why, when a part is a link or
-  // cannot be opened.
-  bool Open(const std::wstring& path, bool create = false, Use use = Use::kWalk);
+  // Which folders an open makes: none, the missing ones, or (kFresh) the missing ones and
+  // the last one, which must not exist yet.
+  enum class Make { kNothing, kMissing, kFresh };
+
+  // Opens `path` ("X:\..." or "\\?\X:\..."), making folders as `make` says. False, with
+  // nothing held and refusal() saying why, when a part is a link or cannot be opened or
+  // made.
+  bool Open(const std::wstring& path, Make make = Make::kNothing, Use use = Use::kWalk);
   // Opens the folder `name` inside `parent` the same way.
-  bool OpenChild(const KHeldFolder& parent, const std::wstring& name, bool create = false,
+  bool OpenChild(const KHeldFolder& parent, const std::wstring& name, Make make = Make::kNothing,
                  Use use = Use::kWalk);
   void Release();
 

@@ -53,7 +53,7 @@ ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWOR
   HeldRefusal refusal = HeldRefusal::kFailed;
   ScopedHandle file;
   if (SplitLastPart(path, &folder_path, &name)) {
-    refusal = folder.Open(folder_path, true) ? HeldRefusal::kNone : folder.refusal();
+    refusal = folder.Open(folder_path, KHeldFolder::Make::kMissing) ? HeldRefusal::kNone : folder.refusal();
     if (refusal == HeldRefusal::kNone) file = folder.CreateFileIn(name, access, share, &refusal);
   }
   if (refusal == HeldRefusal::kLink || refusal == HeldRefusal::kHardLink) SetLastError(ERROR_CANT_ACCESS_FILE);
