@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/win/file_facts.h"
+#include "common/win/held_folder.h"
 
 namespace kbase {
 
@@ -38,9 +39,10 @@ bool CreateParentFolders(const std::wstring& file_path) {
 }
 
 bool IsDirectoryWritable(const std::wstring& dir) {
-  const std::wstring probe = dir + L"\\access";
-  if (CreateDirectoryW(probe.c_str(), nullptr)) {
-    RemoveDirectoryW(probe.c_str());
+  // Made and removed inside the folder held, so the probe never lands behind a link.
+  KHeldFolder folder, probe;
+  if (folder.Open(dir) && probe.OpenChild(folder, L"access", KHeldFolder::Make::kFresh, KHeldFolder::Use::kDelete)) {
+    probe.DeleteSelf();
     return true;
   }
   return GetLastError() != ERROR_ACCESS_DENIED;
