@@ -73,6 +73,16 @@ const Case kCases[] = {
        return result;
      },
      kDownloadFailed, "download refused: ", nullptr},
+    {"banner download onto a link to a missing outside file",
+     [](const Paths& p) {
+       return CreateDirectoryW((p.work + L"install_res").c_str(), nullptr) &&
+              test::PlaceUnixLink(p.work + L"install_res\\100.png", p.outside + L"new.png");
+     },
+     [](const Paths& p) {
+       int error = 0;
+       return DownloadToFile(p.url, p.work + L"install_res\\100.png", &error, nullptr, 10);
+     },
+     kDownloadFailed, "download refused: ", nullptr},
     {"resumable package download into a folder that is a link",
      [](const Paths& p) { return test::PlaceUnixLink(p.work + L"package", p.outside); },
      [](const Paths& p) {

@@ -32,13 +32,13 @@ struct RenameRequest {
 
 constexpr ULONG kFileOpen = 1;
 constexpr ULONG kFileCreate = 2;
-constexpr ULONG kFileOpenIf = 3;
 constexpr ULONG kDirectoryFile = 0x00000001;
 constexpr ULONG kSynchronousIo = 0x00000020;
 constexpr ULONG kNonDirectoryFile = 0x00000040;
 constexpr ULONG kForBackup = 0x00004000;
 constexpr ULONG kOpenReparsePoint = 0x00200000;
 
+constexpr NTSTATUS kNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
 constexpr NTSTATUS kNameNotFound = static_cast<NTSTATUS>(0xC0000034);
 constexpr NTSTATUS kPathNotFound = static_cast<NTSTATUS>(0xC000003A);
 constexpr NTSTATUS kStoppedOnLink = static_cast<NTSTATUS>(0x8000002D);
@@ -99,7 +99,7 @@ HeldRefusal OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK ac
   }
   if (status >= 0) CloseHandle(handle);
   SetLastError(nt.to_error != nullptr ? nt.to_error(status) : ERROR_GEN_FAILURE);
-  if (status == kNameNotFound || status == kPathNotFound) return HeldRefusal::kMissing;
+  if (status == kNameNotFound || status == kPathNotFound || status == kNoSuchFile) return HeldRefusal::kMissing;
   return status == kStoppedOnLink ? HeldRefusal::kLink : HeldRefusal::kFailed;
 }
 
@@ -205,9 +205,13 @@ bool KHeldFolder::Open(const std::wstring& path, Make make, Use use) {
 bool KHeldFolder::OpenChild(const KHeldFolder& parent, const std::wstring& name, Make make, Use use) {
   Release();
   const ACCESS_MASK access = kFolderAccess | (use == Use::kDelete ? DELETE : 0);
-  const ULONG disposition = make == Make::kFresh ? kFileCreate : make == Make::kMissing ? kFileOpenIf : kFileOpen;
   ScopedHandle child;
-  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, disposition, kDirectoryFile | kForBackup, &child);
+  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, make == Make::kFresh ? kFileCreate : kFileOpen,
+                          kDirectoryFile | kForBackup, &child);
+  // Made only where nothing stands, as files are.
+  if (refusal_ == HeldRefusal::kMissing && make == Make::kMissing) {
+    refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, kFileCreate, kDirectoryFile | kForBackup, &child);
+  }
   if (refusal_ == HeldRefusal::kNone) refusal_ = CheckOpened(child.get(), parent.path(), name);
   if (refusal_ != HeldRefusal::kNone) return false;
   path_ = WithoutLongPrefix(ResolvedPath(child.get()));
@@ -244,9 +248,19 @@ bool KHeldFolder::List(std::vector<FolderEntry>* entries) const {
 ScopedHandle KHeldFolder::CreateFileIn(const std::wstring& name, DWORD access, DWORD share,
                                        HeldRefusal* why, Content content) const {
   ScopedHandle file;
-  HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, access | FILE_READ_ATTRIBUTES, share,
-                                              kFileOpenIf, kNonDirectoryFile, &file)
+  const ACCESS_MASK wanted = access | FILE_READ_ATTRIBUTES;
+  HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, wanted, share, kFileOpen, kNonDirectoryFile, &file)
                                : HeldRefusal::kFailed;
+  // Made only where nothing stands: a system that follows links would create the file a
+  // dangling link names, somewhere else, where "open or create" is asked.
+  if (refusal == HeldRefusal::kMissing) {
+    refusal = OpenRelative(folder_.get(), name, wanted, share, kFileCreate, kNonDirectoryFile, &file);
+    // Missing to open yet there to create: a link to nothing.
+    if (refusal == HeldRefusal::kFailed && GetLastError() == ERROR_ALREADY_EXISTS) {
+      SetLastError(ERROR_CANT_ACCESS_FILE);
+      refusal = HeldRefusal::kLink;
+    }
+  }
   if (refusal == HeldRefusal::kNone) refusal = CheckOpened(file.get(), path_, name);
   // Another name of the file may lie anywhere on the volume: writing would write there.
   BY_HANDLE_FILE_INFORMATION info = {};
