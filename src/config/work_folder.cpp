@@ -6,7 +6,6 @@
 #include <cwctype>
 #include <vector>
 
-#include "common/win/directory_tree.h"
 #include "common/win/link_check.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_text.h"

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "common/log/install_log.h"
-#include "common/win/directory_tree.h"
 #include "common/win/file_facts.h"
 #include "common/win/link_check.h"
 #include "common/win/scoped_view.h"
