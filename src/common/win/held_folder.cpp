@@ -68,10 +68,11 @@ const NtFunctions& Nt() {
   return functions;
 }
 
-// One part of a path: no separators, no "." or "..", which would leave the folder held.
+// One part of a path: no separators, no "." or "..", which would leave the folder held,
+// and no colon, which would name a stream of a file instead.
 bool IsPlainPart(const std::wstring& name) {
   if (name.empty() || name == L"." || name == L"..") return false;
-  return name.find_first_of(L"\\/") == std::wstring::npos;
+  return name.find_first_of(L"\\/:") == std::wstring::npos;
 }
 
 // Opens `name` relative to `folder` without following a link there. kNone and the handle,
