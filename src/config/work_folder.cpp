@@ -6,7 +6,6 @@
 #include <cwctype>
 #include <vector>
 
-#include "common/win/directory_tree.h"
 #include "common/win/link_check.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_text.h"
@@ -93,10 +92,11 @@ std::wstring ChooseWorkFolder(uint32_t minimum_mb) {
   // Any user may have made "kinsttemp" on a drive root before: a link there is removed
   // (the link only, never what it names) and a folder of the installer's own made.
   if (PathHasLink(chosen)) {
-    RemoveDirectoryW(chosen.c_str());
+    DeleteFileWithoutLinks(chosen.substr(0, chosen.size() - 1));
     if (PathHasLink(chosen)) return std::wstring();
   }
-  CreateDirectoryTree(chosen);
+  KHeldFolder made;
+  if (!made.Open(chosen, KHeldFolder::Make::kMissing) && made.refusal() == HeldRefusal::kLink) return std::wstring();
   return chosen;
 }
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "common/win/file_facts.h"
+#include "common/win/link_check.h"
 #include "common/win/scoped_module.h"
 #include "download/user_launch.h"
 
@@ -96,7 +97,7 @@ int LoadDownloadEntry(const KDownloadEntry* entry, IInstallToolReport* report,
   if (entry == nullptr || !entry->IsValid()) return kLoadInvalidEntry;
   KInstallLoader loader(report, launch);
   if (!loader.Init(*entry, package)) {
-    DeleteFileW(loader.module_path().c_str());
+    DeleteFileWithoutLinks(loader.module_path());
     return kLoadInitFailed;
   }
   return loader.Load(entry_number);

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "common/log/install_log.h"
-#include "common/win/directory_tree.h"
 #include "common/win/file_facts.h"
 #include "common/win/link_check.h"
 #include "common/win/scoped_view.h"
@@ -72,6 +71,25 @@ std::wstring AsideName(const std::wstring& path) {
 
 HANDLE CreateItemFile(const std::wstring& path, HeldRefusal* why = nullptr) {
   return CreateFileWithoutLinks(path, GENERIC_ALL, 0, why).Release();
+}
+
+// Moves the file at `path` to `aside`, a name in the same folder, inside that folder held
+// part by part: never through a link. An older file of the aside name goes first.
+bool MoveAside(const std::wstring& path, const std::wstring& aside) {
+  std::wstring folder_path, name, aside_folder, aside_name;
+  KHeldFolder folder;
+  if (!SplitLastPart(path, &folder_path, &name) || !SplitLastPart(aside, &aside_folder, &aside_name) ||
+      !folder.Open(folder_path)) {
+    return false;
+  }
+  folder.DeleteItem(aside_name);
+  return folder.RenameItem(name, aside_name) == HeldRefusal::kNone;
+}
+
+// Made without following a link; true when the folder is there afterwards.
+bool MakeFolder(const std::wstring& path) {
+  KHeldFolder folder;
+  return folder.Open(path, KHeldFolder::Make::kMissing);
 }
 
 // Creates `path + "0"` in place of a file that cannot be replaced now, and has it take
@@ -165,7 +183,7 @@ HRESULT C7zExtractImpl::OnNewItem(const wchar_t* path) {
   }
 
   item_path_ = item;
-  if (directory) return CreateDirectoryTree(target_ + name) ? S_OK : E_FAIL;
+  if (directory) return MakeFolder(target_ + name) ? S_OK : E_FAIL;
   OpenItemFile();
   return file_.valid() ? S_OK : E_FAIL;
 }
@@ -191,8 +209,7 @@ void C7zExtractImpl::OpenItemFile() {
   if (!FileExists(path)) return;
 
   const std::wstring aside = AsideName(path);
-  DeleteFileW(aside.c_str());
-  if (!MoveFileExW(path.c_str(), aside.c_str(), 0)) {
+  if (!MoveAside(path, aside)) {
     KLog("MoveFileEx Rename file fail, error:%d", static_cast<int>(GetLastError()));
     file_ = CreateTwinForReboot(path, &written_path_);
     return;
@@ -247,7 +264,7 @@ HRESULT C7zExtractImpl::OnWrite(const void* data, UInt32 size, UInt32* processed
 HRESULT C7zExtractImpl::ExtractMemoryFiles(const wchar_t* folder) {
   const std::wstring target = WithBackslash(folder);
   for (const auto& [key, files] : memory_files_) {
-    if (key != L".") CreateDirectoryTree(target + key);
+    if (key != L".") MakeFolder(target + key);
     for (const std::unique_ptr<MemoryFile>& file : files) {
       if (!WriteMemoryFile(target + file->path, *file)) {
         KLog("ExtractMemoryFiles WriteFile fail, path:%ws", file->path.c_str());
@@ -267,8 +284,7 @@ bool C7zExtractImpl::WriteMemoryFile(const std::wstring& path, const MemoryFile&
 
   const std::wstring twin = path + L"0";
   const std::wstring aside = AsideName(path);
-  DeleteFileW(aside.c_str());
-  if (MoveFileExW(path.c_str(), aside.c_str(), 0)) {
+  if (MoveAside(path, aside)) {
     KLog("MoveFileEx Rename file succeed, path:%ws", aside.c_str());
     MoveFileExW(aside.c_str(), nullptr, kDeleteAtReboot);
     if (CreateFileByMem(path, file) == WriteResult::kWritten) return true;
@@ -321,7 +337,7 @@ C7zExtractImpl::WriteResult C7zExtractImpl::CreateFileByMem(const std::wstring& 
   }
   const int check = ChecksumFileByMem(path, file);
   if (check != 0) {
-    DeleteFileW(path.c_str());
+    DeleteFileWithoutLinks(path);
     KLog("ChecksumFileByMem return%d, path:%ws", check, path.c_str());
     return WriteResult::kFailed;
   }

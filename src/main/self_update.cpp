@@ -129,7 +129,7 @@ bool KSelfUpdater::FetchUpdateInformation(int* result, ResultDomain* domain) {
   std::wstring folder = ProfileText(L"dir", kDirChars, information_path);
   probability_ = static_cast<int>(::GetPrivateProfileIntW(
       kUpdateInformationSection, L"probability", 0, information_path.c_str()));
-  ::DeleteFileW(information_path.c_str());
+  DeleteFileWithoutLinks(information_path);
 
   *result = kUpdateInformationRead;
   *domain = ResultDomain::kUpdateInformation;
@@ -220,7 +220,7 @@ int KSelfUpdater::CheckUpdate() {
 
     std::wstring target = target_path_;
     ExpandPathVariables(&target);
-    ::DeleteFileW(target.c_str());
+    DeleteFileWithoutLinks(target);
     result = DownloadToFile(url_, target, &download_error, nullptr, kUpdateDownloadTimeoutSeconds);
     result_domain = ResultDomain::kDownloadToFile;
     if (result != kDownloadOk) {
@@ -231,7 +231,7 @@ int KSelfUpdater::CheckUpdate() {
     state = kUpdateBuildRefused;
     if (!IsAcceptableBuild(target)) {
       // Nothing refused stays behind to be found and started later.
-      ::DeleteFileW(target.c_str());
+      DeleteFileWithoutLinks(target);
       break;
     }
     RecordBuild(target);

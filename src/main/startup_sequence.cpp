@@ -77,8 +77,9 @@ void RunStartupSequence(const std::wstring& command_line, const KStartupContext&
       // Written elevated where users may write: no link on the way, emptied first, and
       // held while it is written so that no folder on the way is renamed or re-pointed.
       KPinnedFile held;
+      KHeldFolder made;
       planted = PathHasLink(install_res) || !DeleteFolderTree(install_res) ||
-                !CreateDirectoryW(install_res.c_str(), nullptr) || !held.Open(install_res);
+                !made.Open(install_res, KHeldFolder::Make::kFresh) || !held.Open(install_res);
       if (planted) {
         KLog("install_res is a link, has one on its path or cannot be emptied: the resource block is not used");
       } else {

@@ -37,7 +37,7 @@ bool EmptyAndDelete(KHeldFolder* folder, int depth) {
                               (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
     if (plain_folder) {
       KHeldFolder child;
-      if (child.OpenChild(*folder, entry.name, false, KHeldFolder::Use::kDelete)) {
+      if (child.OpenChild(*folder, entry.name, KHeldFolder::Make::kNothing, KHeldFolder::Use::kDelete)) {
         all = EmptyAndDelete(&child, depth + 1) && all;
         continue;
       }
@@ -63,7 +63,7 @@ bool DeleteFolderTree(const std::wstring& folder) {
   // The elevated installer empties folders any user may have written to: the walk never
   // follows a link, where the shell's delete would empty the folder a junction names.
   KHeldFolder held;
-  if (held.Open(folder, false, KHeldFolder::Use::kDelete)) {
+  if (held.Open(folder, KHeldFolder::Make::kNothing, KHeldFolder::Use::kDelete)) {
     EmptyAndDelete(&held, 0);
   } else if (held.refusal() == HeldRefusal::kMissing) {
     return true;

@@ -2,7 +2,7 @@
 // empties where users may write: a folder of its own replaced by a link to a folder
 // outside, an item swapped for such a link between the walk's listing and its entry
 // (made certain by the walk's test hook), and a hard link to an outside file in the
-// place of a file it overwrites. Links are Unix symbolic links, which Wine shows as
+// place of a file it overwrites or reuses. Links are Unix symbolic links, which Wine shows as
 // reparse points and follows. Nothing outside may be deleted or written, and the log
 // says why.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/pinned_file.h"
 #include "download/curl_downloader.h"
 #include "download/download_file.h"
 #include "download/seven_zip_extract.h"
@@ -72,6 +73,16 @@ const Case kCases[] = {
        return result;
      },
      kDownloadFailed, "download refused: ", nullptr},
+    {"banner download onto a link to a missing outside file",
+     [](const Paths& p) {
+       return CreateDirectoryW((p.work + L"install_res").c_str(), nullptr) &&
+              test::PlaceUnixLink(p.work + L"install_res\\100.png", p.outside + L"new.png");
+     },
+     [](const Paths& p) {
+       int error = 0;
+       return DownloadToFile(p.url, p.work + L"install_res\\100.png", &error, nullptr, 10);
+     },
+     kDownloadFailed, "download refused: ", nullptr},
     {"resumable package download into a folder that is a link",
      [](const Paths& p) { return test::PlaceUnixLink(p.work + L"package", p.outside); },
      [](const Paths& p) {
@@ -114,6 +125,15 @@ const Case kCases[] = {
      },
      [](const Paths& p) { return static_cast<int>(Extract(p.work + L"app", true)); },
      S_OK, "with other names (hard link)", L"app\\top.txt"},
+    {"a package that is a hard link to an outside file is not reused",
+     [](const Paths& p) {
+       return CreateHardLinkW((p.work + L"pkg.exe").c_str(), (p.outside + L"pkg.exe").c_str(), nullptr) != 0;
+     },
+     [](const Paths& p) {
+       KPinnedFile package;
+       return package.Open(p.work + L"pkg.exe") ? 1 : 0;
+     },
+     0, nullptr, nullptr},
 };
 
 TEST(LinksAndRaces, NothingOutsideIsDeletedOrWritten) {

@@ -283,6 +283,28 @@ TEST_F(KMainTest, APackageFolderSwappedAfterTheCheckNeverRunsAnotherProgram) {
   }
 }
 
+// The packages' folder is a link to someone else's folder: the downloads into it are
+// refused before a byte is fetched, and nothing there is deleted, the files named like
+// the packages included.
+TEST_F(KMainTest, APackageFolderThatIsALinkLosesNothingOutside) {
+  ServeConfiguration(Document(ExeEntry() + DllEntry()));
+  test::TempFolder outside;
+  for (const wchar_t* name : {L"setup.exe", L"addon.dll"}) ASSERT_TRUE(test::WriteWholeFile(outside.File(name), "theirs"));
+  ASSERT_TRUE(test::PlaceUnixLink(TempPath() + folder_name_, outside.path()));
+  test::LogCapture log;
+  const Outcome outcome = RunAsWorker(&kPretendLaunch);
+  EXPECT_TRUE(test::RemoveUnixLink(TempPath() + folder_name_));
+  EXPECT_NE(outcome.first, 0);
+  EXPECT_EQ(g_launches, 0);
+  for (const wchar_t* name : {L"setup.exe", L"addon.dll"}) {
+    std::string bytes;
+    EXPECT_TRUE(test::ReadWholeFile(outside.File(name), &bytes) && bytes == "theirs");
+  }
+  bool refused = false;
+  for (const std::string& line : log.Messages()) refused = refused || line.find("download refused: ") != std::string::npos;
+  EXPECT_TRUE(refused);
+}
+
 TEST_F(KMainTest, DownloadsVerifiesAndStartsThePackagesWithTheSetupArguments) {
   ServeConfiguration(Document(ExeEntry() + DllEntry()));
   test::LogCapture log;

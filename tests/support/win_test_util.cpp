@@ -76,39 +76,25 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments) {
   return static_cast<int>(code);
 }
 
+// The links are made by a helper program: Wine starts a Unix program by forking the
+// process that asks, and a socket that process is blocked on (a test's server) stops
+// accepting afterwards.
+namespace {
+
+// Quoted for the command line; a trailing backslash would escape the closing quote.
+std::wstring Quoted(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return L"\"" + path + L"\"";
+}
+
+}  // namespace
+
 bool PlaceUnixLink(const std::wstring& link, const std::wstring& target) {
-  using UnixName = char*(CDECL*)(const wchar_t*);
-  const auto unix_name = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (unix_name == nullptr) return false;
-  // Wine starts a Unix program without a handle to wait on: it touches a marker when done.
-  static int count = 0;
-  wchar_t temp[MAX_PATH];
-  if (GetTempPathW(MAX_PATH, temp) == 0) return false;
-  const std::wstring marker = std::wstring(temp) + L"kinst-link-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++count) + L".done";
-  std::string names[3];
-  const std::wstring* paths[3] = {&link, &target, &marker};
-  for (int i = 0; i < 3; ++i) {
-    char* name = unix_name(paths[i]->c_str());
-    if (name == nullptr) return false;
-    names[i] = name;
-    HeapFree(GetProcessHeap(), 0, name);
-  }
-  std::string command = "/bin/sh -c \"if [ -e '" + names[0] + "' ] || [ -L '" + names[0] + "' ]; then mv '" +
-                        names[0] + "' '" + names[0] + ".before'; fi; ln -s '" + names[1] + "' '" + names[0] +
-                        "' && touch '" + names[2] + "'\"";
-  STARTUPINFOA startup = {sizeof startup};
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    return false;
-  }
-  ScopedHandle process(info.hProcess), thread(info.hThread);
-  for (int waited = 0; waited < 10000; waited += 10) {
-    if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return DeleteFileW(marker.c_str()) != 0;
-    Sleep(10);
-  }
-  return false;
+  return RunProgram(BesideThisProgram(L"..\\unix_link.exe"), L"place " + Quoted(link) + L" " + Quoted(target)) == 0;
+}
+
+bool RemoveUnixLink(const std::wstring& link) {
+  return RunProgram(BesideThisProgram(L"..\\unix_link.exe"), L"remove " + Quoted(link)) == 0;
 }
 
 ScopedHandle PlantNamedObject(PlantedKind kind, const std::wstring& name, const wchar_t* sddl) {

@@ -49,6 +49,8 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments);
 // Windows paths), moving what stood at `link` to `link` + ".before". Wine shows such a link
 // as a reparse point and follows it; its own CreateSymbolicLinkW makes nothing.
 bool PlaceUnixLink(const std::wstring& link, const std::wstring& target);
+// Under Wine only: removes the Unix symbolic link `link` itself.
+bool RemoveUnixLink(const std::wstring& link);
 
 // A named kernel object made first by someone else, with the owner and DACL of `sddl`
 // (a security descriptor string, e.g. "O:S-1-5-21-1-2-3-1001D:(A;;GA;;;WD)").

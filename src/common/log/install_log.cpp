@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/win/ansi_text.h"
-#include "common/win/link_check.h"
+#include "common/win/held_folder.h"
 #include "common/win/named_object.h"
 #include "common/win/registry_keys.h"
 
@@ -29,11 +29,14 @@ void RotateIfLarge(const std::wstring& path) {
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return;
   const ULONGLONG size = (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   if (size <= KInstallLog::kRotateAbove) return;
-  const std::wstring backup = path + L"0";
-  SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(backup.c_str());
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  MoveFileW(path.c_str(), backup.c_str());
+  // The log's folder is the user's: the old backup goes and the log takes its name inside
+  // the folder held, never through a link there.
+  std::wstring folder_path, name;
+  KHeldFolder folder;
+  if (!SplitLastPart(path, &folder_path, &name) || !folder.Open(folder_path)) return;
+  const std::wstring backup = name + L"0";
+  folder.DeleteItem(backup);
+  folder.RenameItem(name, backup);
 }
 
 // Manual-reset, signalled; only administrators and SYSTEM may open it to pause us. An
@@ -246,10 +249,13 @@ void KInstallLog::FormatRecords(const std::string& records) {
 bool KInstallLog::Flush() {
   if (!file_.valid()) {
     // The log lives in the user's temporary folder and is appended to elevated: a link
-    // planted in its place would take the lines elsewhere.
-    if (PathHasLink(path_)) return false;
-    file_.Reset(CreateFileW(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // planted in its place or on its way, or another name for an outside file, would take
+    // the lines elsewhere.
+    std::wstring folder_path, name;
+    KHeldFolder folder;
+    if (!SplitLastPart(path_, &folder_path, &name) || !folder.Open(folder_path)) return false;
+    file_ = folder.CreateFileIn(name, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                KHeldFolder::Content::kKept);
     if (!file_.valid()) return false;
   }
   size_t done = 0;

@@ -17,15 +17,28 @@ namespace {
 using NtCreateFileFunction = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
                                               PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
 using NtStatusToErrorFunction = ULONG(NTAPI*)(NTSTATUS);
+using NtSetInformationFileFunction = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
+
+constexpr ULONG kFileRenameInformation = 10;
+
+// The rename request of ntdll: the new name relative to RootDirectory. The kernel32 form
+// is turned into a full path from the current folder by some systems (Wine).
+struct RenameRequest {
+  BOOLEAN replace_if_exists;
+  HANDLE root_directory;
+  ULONG name_length;
+  WCHAR name[1];
+};
 
 constexpr ULONG kFileOpen = 1;
-constexpr ULONG kFileOpenIf = 3;
+constexpr ULONG kFileCreate = 2;
 constexpr ULONG kDirectoryFile = 0x00000001;
 constexpr ULONG kSynchronousIo = 0x00000020;
 constexpr ULONG kNonDirectoryFile = 0x00000040;
 constexpr ULONG kForBackup = 0x00004000;
 constexpr ULONG kOpenReparsePoint = 0x00200000;
 
+constexpr NTSTATUS kNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
 constexpr NTSTATUS kNameNotFound = static_cast<NTSTATUS>(0xC0000034);
 constexpr NTSTATUS kPathNotFound = static_cast<NTSTATUS>(0xC000003A);
 constexpr NTSTATUS kStoppedOnLink = static_cast<NTSTATUS>(0x8000002D);
@@ -36,6 +49,7 @@ constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_
 struct NtFunctions {
   NtCreateFileFunction create = nullptr;
   NtStatusToErrorFunction to_error = nullptr;
+  NtSetInformationFileFunction set_information = nullptr;
 };
 
 const NtFunctions& Nt() {
@@ -46,16 +60,19 @@ const NtFunctions& Nt() {
           reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
       found.to_error = reinterpret_cast<NtStatusToErrorFunction>(
           reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+      found.set_information = reinterpret_cast<NtSetInformationFileFunction>(
+          reinterpret_cast<void*>(GetProcAddress(ntdll, "NtSetInformationFile")));
     }
     return found;
   }();
   return functions;
 }
 
-// One part of a path: no separators, no "." or "..", which would leave the folder held.
+// One part of a path: no separators, no "." or "..", which would leave the folder held,
+// and no colon, which would name a stream of a file instead.
 bool IsPlainPart(const std::wstring& name) {
   if (name.empty() || name == L"." || name == L"..") return false;
-  return name.find_first_of(L"\\/") == std::wstring::npos;
+  return name.find_first_of(L"\\/:") == std::wstring::npos;
 }
 
 // Opens `name` relative to `folder` without following a link there. kNone and the handle,
@@ -83,7 +100,7 @@ HeldRefusal OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK ac
   }
   if (status >= 0) CloseHandle(handle);
   SetLastError(nt.to_error != nullptr ? nt.to_error(status) : ERROR_GEN_FAILURE);
-  if (status == kNameNotFound || status == kPathNotFound) return HeldRefusal::kMissing;
+  if (status == kNameNotFound || status == kPathNotFound || status == kNoSuchFile) return HeldRefusal::kMissing;
   return status == kStoppedOnLink ? HeldRefusal::kLink : HeldRefusal::kFailed;
 }
 
@@ -144,7 +161,7 @@ bool SplitLastPart(const std::wstring& path, std::wstring* folder, std::wstring*
   return true;
 }
 
-bool KHeldFolder::Open(const std::wstring& path, bool create, Use use) {
+bool KHeldFolder::Open(const std::wstring& path, Make make, Use use) {
   Release();
   std::wstring normal = WithoutLongPrefix(path);
   for (wchar_t& c : normal) {
@@ -174,7 +191,8 @@ bool KHeldFolder::Open(const std::wstring& path, bool create, Use use) {
     if (end == std::wstring::npos) end = normal.size();
     const bool last = end == normal.size();
     KHeldFolder next;
-    if (!next.OpenChild(at, normal.substr(start, end - start), create, last ? use : Use::kWalk)) {
+    const Make on_the_way = make == Make::kNothing ? Make::kNothing : Make::kMissing;
+    if (!next.OpenChild(at, normal.substr(start, end - start), last ? make : on_the_way, last ? use : Use::kWalk)) {
       refusal_ = next.refusal_;
       return false;
     }
@@ -185,12 +203,16 @@ bool KHeldFolder::Open(const std::wstring& path, bool create, Use use) {
   return true;
 }
 
-bool KHeldFolder::OpenChild(const KHeldFolder& parent, const std::wstring& name, bool create, Use use) {
+bool KHeldFolder::OpenChild(const KHeldFolder& parent, const std::wstring& name, Make make, Use use) {
   Release();
   const ACCESS_MASK access = kFolderAccess | (use == Use::kDelete ? DELETE : 0);
   ScopedHandle child;
-  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, create ? kFileOpenIf : kFileOpen,
+  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, make == Make::kFresh ? kFileCreate : kFileOpen,
                           kDirectoryFile | kForBackup, &child);
+  // Made only where nothing stands, as files are.
+  if (refusal_ == HeldRefusal::kMissing && make == Make::kMissing) {
+    refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, kFileCreate, kDirectoryFile | kForBackup, &child);
+  }
   if (refusal_ == HeldRefusal::kNone) refusal_ = CheckOpened(child.get(), parent.path(), name);
   if (refusal_ != HeldRefusal::kNone) return false;
   path_ = WithoutLongPrefix(ResolvedPath(child.get()));
@@ -225,11 +247,21 @@ bool KHeldFolder::List(std::vector<FolderEntry>* entries) const {
 }
 
 ScopedHandle KHeldFolder::CreateFileIn(const std::wstring& name, DWORD access, DWORD share,
-                                       HeldRefusal* why) const {
+                                       HeldRefusal* why, Content content) const {
   ScopedHandle file;
-  HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, access | FILE_READ_ATTRIBUTES, share,
-                                              kFileOpenIf, kNonDirectoryFile, &file)
+  const ACCESS_MASK wanted = access | FILE_READ_ATTRIBUTES;
+  HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, wanted, share, kFileOpen, kNonDirectoryFile, &file)
                                : HeldRefusal::kFailed;
+  // Made only where nothing stands: a system that follows links would create the file a
+  // dangling link names, somewhere else, where "open or create" is asked.
+  if (refusal == HeldRefusal::kMissing) {
+    refusal = OpenRelative(folder_.get(), name, wanted, share, kFileCreate, kNonDirectoryFile, &file);
+    // Missing to open yet there to create: a link to nothing.
+    if (refusal == HeldRefusal::kFailed && GetLastError() == ERROR_ALREADY_EXISTS) {
+      SetLastError(ERROR_CANT_ACCESS_FILE);
+      refusal = HeldRefusal::kLink;
+    }
+  }
   if (refusal == HeldRefusal::kNone) refusal = CheckOpened(file.get(), path_, name);
   // Another name of the file may lie anywhere on the volume: writing would write there.
   BY_HANDLE_FILE_INFORMATION info = {};
@@ -243,7 +275,8 @@ ScopedHandle KHeldFolder::CreateFileIn(const std::wstring& name, DWORD access, D
   }
   // Emptied only now that it is known to be ours alone.
   FILE_END_OF_FILE_INFO end = {};
-  if (refusal == HeldRefusal::kNone && (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0) &&
+  if (refusal == HeldRefusal::kNone && content == Content::kEmptied &&
+      (info.nFileSizeHigh != 0 || info.nFileSizeLow != 0) &&
       !SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end)) {
     refusal = HeldRefusal::kFailed;
   }
@@ -272,6 +305,33 @@ HeldRefusal KHeldFolder::DeleteItem(const std::wstring& name) const {
     SetFileInformationByHandle(item.get(), FileBasicInfo, &basic, sizeof basic);
   }
   return DeleteThroughHandle(item.get()) ? HeldRefusal::kNone : HeldRefusal::kFailed;
+}
+
+HeldRefusal KHeldFolder::RenameItem(const std::wstring& name, const std::wstring& new_name) const {
+  if (!held() || !IsPlainPart(new_name)) return HeldRefusal::kFailed;
+  ScopedHandle item;
+  HeldRefusal refusal = OpenRelative(folder_.get(), name, DELETE | FILE_READ_ATTRIBUTES, kShareAll, kFileOpen,
+                                     kForBackup, &item);
+  if (refusal != HeldRefusal::kNone) return refusal;
+  if (!ResolvesInside(item.get(), path_, name)) {
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return HeldRefusal::kLink;
+  }
+  // The new name is looked up in the folder held, not by a path.
+  const NtFunctions& nt = Nt();
+  if (nt.set_information == nullptr) return HeldRefusal::kFailed;
+  std::vector<unsigned char> buffer(sizeof(RenameRequest) + new_name.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<RenameRequest*>(buffer.data());
+  rename->replace_if_exists = FALSE;
+  rename->root_directory = folder_.get();
+  rename->name_length = static_cast<ULONG>(new_name.size() * sizeof(wchar_t));
+  new_name.copy(rename->name, new_name.size());
+  IO_STATUS_BLOCK io = {};
+  const NTSTATUS status = nt.set_information(item.get(), &io, rename, static_cast<ULONG>(buffer.size()),
+                                             kFileRenameInformation);
+  if (status >= 0) return HeldRefusal::kNone;
+  SetLastError(nt.to_error != nullptr ? nt.to_error(status) : ERROR_GEN_FAILURE);
+  return HeldRefusal::kFailed;
 }
 
 bool KHeldFolder::DeleteSelf() {

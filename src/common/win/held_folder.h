@@ -42,12 +42,16 @@ class KHeldFolder {
   KHeldFolder(KHeldFolder&&) = default;
   KHeldFolder& operator=(KHeldFolder&&) = default;
 
-  // Opens `path` ("X:\..." or "\\?\X:\..."); with `create`, missing folders on the way are
-  // made. False, with nothing held and refusal() saying why, when a part is a link or
-  // cannot be opened.
-  bool Open(const std::wstring& path, bool create = false, Use use = Use::kWalk);
+  // Which folders an open makes: none, the missing ones, or (kFresh) the missing ones and
+  // the last one, which must not exist yet.
+  enum class Make { kNothing, kMissing, kFresh };
+
+  // Opens `path` ("X:\..." or "\\?\X:\..."), making folders as `make` says. False, with
+  // nothing held and refusal() saying why, when a part is a link or cannot be opened or
+  // made.
+  bool Open(const std::wstring& path, Make make = Make::kNothing, Use use = Use::kWalk);
   // Opens the folder `name` inside `parent` the same way.
-  bool OpenChild(const KHeldFolder& parent, const std::wstring& name, bool create = false,
+  bool OpenChild(const KHeldFolder& parent, const std::wstring& name, Make make = Make::kNothing,
                  Use use = Use::kWalk);
   void Release();
 
@@ -60,9 +64,16 @@ class KHeldFolder {
   // The folder's items, read through the held handle ("." and ".." left out).
   bool List(std::vector<FolderEntry>* entries) const;
 
-  // Creates the file `name`, or opens the one there and empties it, for writing: nothing,
-  // with `why` set, when it is a link, a folder, or a file with more than one name.
-  ScopedHandle CreateFileIn(const std::wstring& name, DWORD access, DWORD share, HeldRefusal* why) const;
+  // Creates the file `name`, or opens the one there (emptied unless `keep` says so), for
+  // writing: nothing, with `why` set, when it is a link, a folder, or a file with more than
+  // one name.
+  enum class Content { kEmptied, kKept };
+  ScopedHandle CreateFileIn(const std::wstring& name, DWORD access, DWORD share, HeldRefusal* why,
+                            Content content = Content::kEmptied) const;
+
+  // Renames the item `name` to `new_name` in this folder through a handle opened inside
+  // it; an item there already stays and the rename fails.
+  HeldRefusal RenameItem(const std::wstring& name, const std::wstring& new_name) const;
 
   // Deletes the file, empty folder or link `name` through a handle opened relative to this
   // folder; a link goes, never what it names (where the system cannot open the link

@@ -53,12 +53,20 @@ ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWOR
   HeldRefusal refusal = HeldRefusal::kFailed;
   ScopedHandle file;
   if (SplitLastPart(path, &folder_path, &name)) {
-    refusal = folder.Open(folder_path, true) ? HeldRefusal::kNone : folder.refusal();
+    refusal = folder.Open(folder_path, KHeldFolder::Make::kMissing) ? HeldRefusal::kNone : folder.refusal();
     if (refusal == HeldRefusal::kNone) file = folder.CreateFileIn(name, access, share, &refusal);
   }
   if (refusal == HeldRefusal::kLink || refusal == HeldRefusal::kHardLink) SetLastError(ERROR_CANT_ACCESS_FILE);
   if (why != nullptr) *why = refusal;
   return file;
+}
+
+HeldRefusal DeleteFileWithoutLinks(const std::wstring& path) {
+  std::wstring folder_path, name;
+  if (!SplitLastPart(path, &folder_path, &name)) return HeldRefusal::kFailed;
+  KHeldFolder folder;
+  if (!folder.Open(folder_path)) return folder.refusal();
+  return folder.DeleteItem(name);
 }
 
 }  // namespace kbase

@@ -33,4 +33,10 @@ bool PathHasLink(const std::wstring& path);
 ScopedHandle CreateFileWithoutLinks(const std::wstring& path, DWORD access, DWORD share,
                                     HeldRefusal* why = nullptr);
 
+// Deletes the file (or empty folder, or link itself) at `path` through a handle opened
+// inside its folder, which is reached part by part without following a link. kMissing
+// when nothing is there; kLink, with nothing deleted, when a link is on the way or the
+// system would follow the one there.
+HeldRefusal DeleteFileWithoutLinks(const std::wstring& path);
+
 }  // namespace kbase

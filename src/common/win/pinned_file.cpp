@@ -37,6 +37,11 @@ bool KPinnedFile::Open(const std::wstring& path) {
                                 FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                                 nullptr));
   if (!file.valid() || IsLinkHandle(file.get())) return false;
+  // A file with other names is not reused: another name may be anywhere on the volume,
+  // in a folder someone else controls.
+  BY_HANDLE_FILE_INFORMATION facts = {};
+  if (!GetFileInformationByHandle(file.get(), &facts)) return false;
+  if (!(facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && facts.nNumberOfLinks > 1) return false;
   const std::wstring resolved = ResolvedPath(file.get());
   if (resolved.empty()) return false;
 

@@ -21,8 +21,8 @@ class KPinnedFile {
   KPinnedFile& operator=(const KPinnedFile&) = delete;
 
   // Opens `path` for reading and pins it. False, with nothing held, when it cannot be
-  // opened, is a link (symbolic link, junction), has one on the way to it, lies on a network
-  // share, or moved while it was being pinned.
+  // opened, is a link (symbolic link, junction), has one on the way to it, is a file with
+  // other names (hard link), lies on a network share, or moved while it was being pinned.
   bool Open(const std::wstring& path);
   void Release();
 
