@@ -66,7 +66,8 @@
   X(kMainNotMatched, 254, "download or digest check without channel") \
   X(kMainNoRoomForPackage, 261, "no drive with room for package")     \
   X(kMainLoadDigestMismatch, 305, "package digest mismatch at load")  \
-  X(kMainLoadNotMatched, 306, "load without channel")
+  X(kMainLoadNotMatched, 306, "load without channel")                 \
+  X(kMainLoadNoProtectedFolder, 307, "no protected folder for the package")
 
 // The package loader. 0: the export was called, or the process was started; 303: the
 // loader could not take the entry, and the package file is deleted.
