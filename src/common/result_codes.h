@@ -101,7 +101,9 @@
   X(kUpdateInformationNoUrl, 354, "update url missing") \
   X(kUpdateInformationNoDir, 355, "update dir missing") \
   X(kUpdateInformationNoMd5, 356, "update md5 missing")   \
-  X(kUpdateInformationDirNotLocal, 357, "update dir not a local folder")
+  X(kUpdateInformationDirNotLocal, 357, "update dir not a local folder") \
+  X(kUpdateInformationDirNotOwn, 358, "update dir not the installer's folder") \
+  X(kUpdateInformationBadBackupName, 359, "update backup name not a plain file name")
 
 // States: 0 a verified build is ready to start; 1 the switch file turns the update off;
 // 2 the information cannot be fetched or is incomplete; 3 this run was not selected by the
