@@ -246,5 +246,30 @@ TEST_F(PlantedFilesTest, APlantedFileTakesNoEffect) {
   }
 }
 
+// What a support file or a link may name and still be opened.
+TEST(PlantedWebAddress, OnlyHttpAndHttpsAddressesWithoutControlCharacters) {
+  const struct {
+    const wchar_t* address;
+    bool web;
+  } kCases[] = {
+      {L"https://support.example/s/kf", true},
+      {L"HTTP://support.example/?a=1&b=%20", true},
+      {L"https://", false},
+      {L"C:\\Users\\u\\Downloads\\planted.exe", false},
+      {L"file:///C:/Windows/System32/cmd.exe", false},
+      {L"\\\\server\\share\\x.exe", false},
+      {L"javascript:alert(1)", false},
+      {L"ms-settings:", false},
+      {L" https://support.example/", false},
+      {L"https://support.example/ C:\\x.exe", false},  // a second argument to the opener
+      {L"https://support.example/\"x", false},
+      {L"https://support.example/\r\n", false},
+      {L"https://support.example/\x85", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(IsWebAddress(c.address), c.web) << ToUtf8(c.address);
+  }
+}
+
 }  // namespace
 }  // namespace kbase

@@ -106,7 +106,9 @@ bool KProtectedFolder::Create(const std::wstring& parent) {
     // Made and opened in one call, with its access list: the handle is the new folder
     // whatever happens to its name afterwards, and without delete sharing nobody can
     // rename it away while it is held.
-    std::wstring nt_path = L"\\??\\" + candidate;
+    // A long path's "\\?\" prefix and "\??\" name the same drives.
+    std::wstring nt_path =
+        L"\\??\\" + (candidate.compare(0, 4, L"\\\\?\\") == 0 ? candidate.substr(4) : candidate);
     UNICODE_STRING nt_name;
     nt_name.Buffer = &nt_path[0];
     nt_name.Length = static_cast<USHORT>(nt_path.size() * sizeof(wchar_t));
