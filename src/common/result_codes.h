@@ -77,7 +77,8 @@
   X(kMainNotMatched, 254, "download or digest check without channel") \
   X(kMainNoRoomForPackage, 261, "no drive with room for package")     \
   X(kMainLoadDigestMismatch, 305, "package digest mismatch at load")  \
-  X(kMainLoadNotMatched, 306, "load without channel")
+  X(kMainLoadNotMatched, 306, "load without channel")                 \
+  X(kMainLoadNoProtectedFolder, 307, "no protected folder for the package")
 
 // The package loader. 0: the export was called, or the process was started; 303: the
 // loader could not take the entry, and the package file is deleted.
@@ -111,7 +112,9 @@
   X(kUpdateInformationNoUrl, 354, "update url missing") \
   X(kUpdateInformationNoDir, 355, "update dir missing") \
   X(kUpdateInformationNoMd5, 356, "update md5 missing")   \
-  X(kUpdateInformationDirNotLocal, 357, "update dir not a local folder")
+  X(kUpdateInformationDirNotLocal, 357, "update dir not a local folder") \
+  X(kUpdateInformationDirNotOwn, 358, "update dir not the installer's folder") \
+  X(kUpdateInformationBadBackupName, 359, "update backup name not a plain file name")
 
 // States: 0 a verified build is ready to start; 1 the switch file turns the update off;
 // 2 the information cannot be fetched or is incomplete; 3 this run was not selected by the

@@ -4,7 +4,7 @@
 //     <variable> item* </variable>     optional: configuration variables
 //     <check> item* </check>           required: condition items
 //     <install> <company> ... </company> </install>   required
-//     <run> <item path=".." [condition=".."] [param=".."]/>* </run>   optional
+//     <run> <item path=".." [condition=".."] [param=".."] [md5=".."]/>* </run>   optional
 //   </root>
 //
 // Of each section the first is used. Names are case-sensitive.
@@ -69,6 +69,7 @@ std::unique_ptr<KRunItem> RunItemFromElement(const TiXmlElement& element) {
   auto item = std::make_unique<KRunItem>();
   item->condition = Attribute(element, "condition");
   item->path = DocumentTextFromUtf8(Attribute(element, "path"));
+  item->md5 = DocumentTextFromUtf8(Attribute(element, "md5"));
   // The document cannot carry a quote inside an attribute the server writes, so "#@#"
   // stands for one.
   const std::wstring param = DocumentTextFromUtf8(Attribute(element, "param"));

@@ -19,6 +19,9 @@ struct KRunItem {
   std::string condition;  // the condition language's text
   std::wstring path;
   std::wstring param;  // "#@#" already replaced by a double quote
+  // Attribute "md5": the MD5 digest of the program (32 hexadecimal digits, any case).
+  // When present the program starts only when its file has it.
+  std::wstring md5;
 };
 
 // An item of the "variable" section with mode "regfile" and every attribute present.

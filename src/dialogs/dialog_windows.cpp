@@ -6,11 +6,15 @@
 #include "dialogs/main_window.h"
 #include "dialogs/reboot_notice.h"
 #include "dialogs/ui_tables.h"
+#include "dialogs/web_address.h"
 #include "main/run_settings.h"
+#include "ui/vw_platform.h"
 
 namespace kbase {
 
 void KDialogWindows::LoadTables(const std::wstring& install_res, bool channel_tables) {
+  // Links in the channel's tables open like every other web address.
+  SetVwAddressOpener([](const std::wstring& address) { OpenWebAddress(address); });
   LoadUiTables(install_res, channel_tables);
 }
 

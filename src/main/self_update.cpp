@@ -11,6 +11,8 @@
 #include "common/win/file_facts.h"
 #include "common/win/file_version.h"
 #include "common/win/link_check.h"
+#include "common/win/pinned_file.h"
+#include "common/win/protected_folder.h"
 #include "common/win/registry_keys.h"
 #include "common/win/scoped_handle.h"
 #include "config/path_variables.h"
@@ -38,6 +40,28 @@ std::wstring TempFolder() {
   wchar_t temp[MAX_PATH + 1] = {};
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
   return length > 0 && length <= MAX_PATH ? std::wstring(temp, length) : std::wstring();
+}
+
+// A folder path in its long form, ending in a backslash; empty when it cannot be had.
+std::wstring LongFolderPath(const std::wstring& folder) {
+  std::wstring path(32768, L'\0');
+  DWORD length = ::GetFullPathNameW(folder.c_str(), static_cast<DWORD>(path.size()), &path[0], nullptr);
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  std::wstring long_path(32768, L'\0');
+  length = ::GetLongPathNameW(path.c_str(), &long_path[0], static_cast<DWORD>(long_path.size()));
+  if (length == 0 || length >= long_path.size()) return {};
+  long_path.resize(length);
+  if (long_path.back() != L'\\') long_path.push_back(L'\\');
+  return long_path;
+}
+
+// Whether two folder paths name the same folder, short names and case aside.
+bool IsSameFolder(const std::wstring& a, const std::wstring& b) {
+  const std::wstring first = LongFolderPath(a), second = LongFolderPath(b);
+  return !first.empty() && first.size() == second.size() &&
+         ::CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::wstring ProfileText(const wchar_t* key, DWORD chars, const std::wstring& file) {
@@ -154,7 +178,24 @@ bool KSelfUpdater::FetchUpdateInformation(int* result, ResultDomain* domain) {
     return false;
   }
   if (folder.empty() || folder.back() != L'\\') folder.push_back(L'\\');
-  target_path_ = folder + BackupProgramName(PathFileName(program_path_));
+  // The information travels unsigned: it may only put the build beside the installer,
+  // under the installer's own name with ".bak", and nowhere else.
+  const std::wstring name = PathFileName(program_path_);
+  const std::wstring own_folder = program_path_.substr(0, program_path_.size() - name.size());
+  if (!IsSameFolder(folder, own_folder)) {
+    *result = kUpdateInformationDirNotOwn;
+    KLog("SelfUpdate -- update information refused: dir is not the installer's folder, result = %s",
+         ResultText(ResultDomain::kUpdateInformation, *result).c_str());
+    return false;
+  }
+  const std::wstring backup = BackupProgramName(name);
+  if (!IsPlainFileName(backup)) {
+    *result = kUpdateInformationBadBackupName;
+    KLog("SelfUpdate -- update information refused: backup name is not a plain file name, result = %s",
+         ResultText(ResultDomain::kUpdateInformation, *result).c_str());
+    return false;
+  }
+  target_path_ = own_folder + backup;
   return true;
 }
 
@@ -255,16 +296,35 @@ int KSelfUpdater::StartUpdate(const std::wstring& command_line) {
   std::wstring path = target_path_;
   ExpandPathVariables(&path);
   if (path.empty() || !FileExists(path)) return 0;
-  // Checked again, pinned, right before the start: the file may have changed since it was
-  // downloaded, and what is checked here is what runs.
+  // The build's folder is the installer's, which any user may write (a downloads folder):
+  // a library planted there would be loaded into the elevated build. So it is copied into
+  // a folder made for this run that only administrators and SYSTEM can write, and
+  // checked there again, pinned, right before the start: what is checked is what runs.
+  KProtectedFolder folder;
+  std::wstring copy;
+  {
+    KPinnedFile downloaded;
+    if (!downloaded.Open(path)) {
+      KLog("SelfUpdate -- build cannot be held: %ws", path.c_str());
+      return 0;
+    }
+    const std::wstring& held = downloaded.path();
+    if (!folder.Create(held.substr(0, held.rfind(L'\\') + 1)) ||
+        !folder.CopyIn(downloaded.handle(), PathFileName(held), &copy)) {
+      KLog("SelfUpdate -- build not started: no protected folder could be made beside %ws",
+           held.c_str());
+      return 0;
+    }
+  }
   KVerifiedPackage build;
-  if (!build.OpenAndVerify(path, md5_)) {
+  if (!build.OpenAndVerify(copy, md5_)) {
     KLog("SelfUpdate -- digest mismatch at start: %ws", path.c_str());
     return 0;
   }
   if (!HasOwnSigner(build.path(), build.file().handle())) return 0;
   const int started = LaunchProcess(0, build.path(), command_line + L" -update:0", INFINITE, &build.file());
   KLog("SelfUpdate -- started %ws, result = %d", build.path().c_str(), started);
+  build.Release();
   return started;
 }
 

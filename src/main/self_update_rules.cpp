@@ -1,5 +1,7 @@
 #include "main/self_update_rules.h"
 
+#include <cwchar>
+
 namespace kbase {
 namespace {
 
@@ -35,6 +37,17 @@ std::wstring BackupProgramName(const std::wstring& program_name) {
 std::wstring PathFileName(const std::wstring& path) {
   const size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+bool IsPlainFileName(const std::wstring& name) {
+  if (name.empty() || name.size() > kBackupNameMaxChars || name == L"." || name == L"..") {
+    return false;
+  }
+  if (name.back() == L'.' || name.back() == L' ') return false;
+  for (const wchar_t c : name) {
+    if (c < 0x20 || c == 0x7F || std::wcschr(L"\\/:*?\"<>|", c) != nullptr) return false;
+  }
+  return true;
 }
 
 bool IsLocalFolderPath(const std::wstring& folder) {

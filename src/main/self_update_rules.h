@@ -24,6 +24,15 @@ std::wstring BackupProgramName(const std::wstring& program_name);
 // relative path, a stream name or a "." or ".." component is refused.
 bool IsLocalFolderPath(const std::wstring& folder);
 
+// Longest backup name taken, in characters.
+constexpr size_t kBackupNameMaxChars = 128;
+
+// Whether `name` can only name a file directly in a folder: not empty, at most
+// kBackupNameMaxChars characters, no separator, drive or stream colon, wildcard, quote,
+// angle bracket, bar or control character, not "." or "..", and no trailing dot or space
+// (which Windows drops, so that two names would reach one file).
+bool IsPlainFileName(const std::wstring& name);
+
 // The file name part of a path: after its last backslash or slash.
 std::wstring PathFileName(const std::wstring& path);
 

@@ -4,7 +4,6 @@
 #include "ui/controls/vw_control_creator.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "ui/vw_font_pool.h"
 #include "ui/vw_gdi_canvas.h"
 #include "ui/vw_notify.h"
+#include "ui/vw_platform.h"
 #include "ui/vw_resource_loader.h"
 #include "ui/vw_skin_pool.h"
 #include "ui/vw_win32_platform.h"
@@ -532,7 +532,7 @@ void CVwViewImpl::OnLButtonUp(int x, int y) {
     return;
   }
   if (!element->href().empty()) {
-    ::ShellExecuteW(nullptr, L"open", element->href().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    VwOpenAddress(element->href());
   } else if (element->id() != 0) {
     // The element may be gone when the dialog answers; copy what the record needs.
     const int id = element->id();

@@ -21,6 +21,7 @@ class NeutralPlatform : public IVwPlatform {
 
 NeutralPlatform g_neutral;
 std::atomic<IVwPlatform*> g_installed{nullptr};
+std::atomic<VwAddressOpener> g_address_opener{nullptr};
 
 }  // namespace
 
@@ -30,6 +31,13 @@ IVwPlatform& VwPlatform() {
 }
 
 void InstallVwPlatform(IVwPlatform* platform) { g_installed.store(platform); }
+
+void SetVwAddressOpener(VwAddressOpener opener) { g_address_opener.store(opener); }
+
+void VwOpenAddress(const std::wstring& address) {
+  const VwAddressOpener opener = g_address_opener.load();
+  if (opener != nullptr) opener(address);
+}
 
 VwTextFit IVwPlatform::FitText(const std::wstring& text, size_t start, size_t length, uint16_t font_id, bool dpi,
                                 bool gdiplus, double max_width) {

@@ -89,6 +89,13 @@ IVwPlatform& VwPlatform();
 // keeps it alive while elements exist.
 void InstallVwPlatform(IVwPlatform* platform);
 
+// Opens the address an element's href names when it is clicked. The program installs
+// the opener (it decides which addresses may be opened, and as whom); until then a click
+// on an href opens nothing.
+using VwAddressOpener = void (*)(const std::wstring& address);
+void SetVwAddressOpener(VwAddressOpener opener);
+void VwOpenAddress(const std::wstring& address);
+
 // Scales a layout length by the DPI ratio when awareness is on and `dpi` is set.
 int VwScaleForElement(int value, bool dpi);
 

@@ -281,6 +281,18 @@ class InstallerOutcomesTest : public ::testing::Test {
   std::wstring PackageFile(const test::InstallerRunner& runner, const wchar_t* name) const {
     return runner.temp() + kPackageFolder + L"\\" + name;
   }
+  // A file beside the package as started: in the folder the run made beside the
+  // downloaded package (`folder` ends in a backslash); beside the package when there is none.
+  static std::wstring StartedIn(const std::wstring& folder, const wchar_t* name) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return folder + name;
+    FindClose(find);
+    return folder + data.cFileName + L"\\" + name;
+  }
+  std::wstring StartedFile(const test::InstallerRunner& runner, const wchar_t* name) const {
+    return StartedIn(runner.temp() + kPackageFolder + L"\\", name);
+  }
 
   test::TempFolder folder_;
   test::HttpTestServer server_;
@@ -306,8 +318,8 @@ TEST_F(InstallerOutcomesTest, AGoodChannelDownloadsChecksAndStartsThePackage) {
   std::string file;
   ASSERT_TRUE(test::ReadWholeFile(PackageFile(runner, L"setup.exe"), &file));
   EXPECT_EQ(file, package_);
-  const std::string command_line = AwaitFile(PackageFile(runner, L"setup.exe.cmdline"));
-  const std::string expected_start = "\"" + ToUtf8(PackageFile(runner, L"setup.exe")) +
+  const std::string command_line = AwaitFile(StartedFile(runner, L"setup.exe.cmdline"));
+  const std::string expected_start = "\"" + ToUtf8(StartedFile(runner, L"setup.exe")) +
                                      "\" /autoinstall ##silence=0&installpath=\"" +
                                      ToUtf8(ProgramFiles()) + "\\vesmark\\vesmark antivirus\\\"&hwnd=";
   ASSERT_EQ(command_line.rfind(expected_start, 0), 0u) << command_line;
@@ -432,7 +444,7 @@ TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
 
     // Nothing was started; the window's report says the install was started and the close
     // needed no confirmation.
-    EXPECT_FALSE(test::FileExists(PackageFile(runner, L"setup.exe.cmdline")));
+    EXPECT_FALSE(test::FileExists(StartedFile(runner, L"setup.exe.cmdline")));
     const auto window_report = Reports(5010);
     ASSERT_EQ(window_report.size(), 1u);
     EXPECT_TRUE(window_report[0].Flag("flag3"));
@@ -522,7 +534,7 @@ TEST_F(InstallerOutcomesTest, ABlockWithoutInstallConfig) {
     EXPECT_EQ(Gets(c.banner), 1u);
     EXPECT_EQ(Gets("/aldconfig/area.dat"), 0u);
     EXPECT_EQ(run.first_picture.cx, 458);
-    EXPECT_EQ(!AwaitFile(PackageFile(runner, L"setup.exe.cmdline"), c.package_started ? 600 : 1).empty(),
+    EXPECT_EQ(!AwaitFile(StartedFile(runner, L"setup.exe.cmdline"), c.package_started ? 600 : 1).empty(),
               c.package_started);
     EXPECT_FALSE(test::FileExists(runner.temp() + L"install_res"));
   }
@@ -656,9 +668,10 @@ TEST_F(InstallerOutcomesTest, APackageOnADriveWithoutRoomMovesOrEndsOnPage3) {
     EXPECT_EQ(run.stages, (std::vector<std::string>{"installing", "loading"}));
     EXPECT_EQ(Phases(), kAllPhasesPassed);
     EXPECT_EQ(Gets(kPackagePath), 1u);
-    // The package was started from the offered folder. The folder goes with the run: at
-    // once, or at the next reboot while the started package still holds it.
-    const std::wstring moved = offered + L"setup.exe";
+    // The package was started from the folder the run made in the offered folder. The
+    // offered folder goes with the run: at once, or at the next reboot while the started
+    // package still holds it.
+    const std::wstring moved = StartedIn(offered, L"setup.exe");
     if (test::FileExists(offered)) {
       // Started by its resolved path, which spells the drive letter in capitals.
       auto lower = [](std::string text) {
@@ -669,7 +682,9 @@ TEST_F(InstallerOutcomesTest, APackageOnADriveWithoutRoomMovesOrEndsOnPage3) {
       EXPECT_TRUE(ForgetPendingDeletion(offered.substr(0, offered.size() - 1)));
       for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state"}) {
         DeleteFileW((offered + name).c_str());
+        DeleteFileW(StartedIn(offered, name).c_str());
       }
+      RemoveDirectoryW(moved.substr(0, moved.rfind(L'\\')).c_str());
       RemoveDirectoryW(offered.c_str());
     }
   }
@@ -712,7 +727,7 @@ TEST_F(InstallerOutcomesTest, ASilentRunNeedsNoOne) {
     EXPECT_EQ(Gets("/sem/installer/ald_336.png"), 1u);
     EXPECT_EQ(Gets("/aldconfig/qqpcmgr.dat"), 1u);
     if (c.package_served) {
-      const std::wstring package = PackageFile(runner, L"setup.exe");
+      const std::wstring package = StartedFile(runner, L"setup.exe");
       EXPECT_EQ(AwaitFile(package + L".cmdline"), "\"" + ToUtf8(package) + "\" x");
     }
     // Nothing was started by a user.
@@ -743,7 +758,7 @@ TEST_F(InstallerOutcomesTest, BehindTheUsersSystemProxy) {
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(Phases(), kAllPhasesPassed);
-  EXPECT_FALSE(AwaitFile(PackageFile(runner, L"setup.exe.cmdline")).empty());
+  EXPECT_FALSE(AwaitFile(StartedFile(runner, L"setup.exe.cmdline")).empty());
 
   for (const char* path : {kDocumentPath, kPackagePath, "/c/"}) {
     bool any_get_or_post = false;

@@ -96,8 +96,10 @@ constexpr KLaunchMethods kWatchedLaunch = {&WriterThenLaunch, &NeverStarts, &Nev
 // the start: renames the package's folder and makes a new one in its place holding a
 // different program under the package's name; then starts the package the plain way.
 std::wstring g_swapped_folder;
+std::wstring g_swapped_program;
 std::atomic<bool> g_folder_swapped{false};
 int SwapFolderThenLaunch(const std::wstring& path, const std::wstring& arguments, int show, const KPinnedFile* image) {
+  g_swapped_program = path;
   const std::wstring folder = path.substr(0, path.rfind(L'\\'));
   g_swapped_folder = folder + L".old";
   if (MoveFileW(folder.c_str(), g_swapped_folder.c_str())) {
@@ -137,11 +139,29 @@ class KMainTest : public ::testing::Test {
   void TearDown() override { RemovePackages(); }
 
   void RemovePackages() {
-    for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state",
-                                L"addon.dll", L"addon.dll.param", L"addon.dll.events"}) {
-      DeleteFileW(Package(name).c_str());
+    const wchar_t* const kNames[] = {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state",
+                                     L"addon.dll", L"addon.dll.param", L"addon.dll.events"};
+    for (const wchar_t* name : kNames) DeleteFileW(Package(name).c_str());
+    for (std::wstring folder = StartedFolder(); !folder.empty(); folder = StartedFolder()) {
+      for (const wchar_t* name : kNames) DeleteFileW((folder + L"\\" + name).c_str());
+      if (!RemoveDirectoryW(folder.c_str())) break;
     }
     RemoveDirectoryW((TempPath() + folder_name_).c_str());
+  }
+
+  // The folder the run made beside the packages to start them from; empty when none.
+  std::wstring StartedFolder() const {
+    WIN32_FIND_DATAW data;
+    const std::wstring folder = TempPath() + folder_name_ + L"\\";
+    HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return {};
+    FindClose(find);
+    return folder + data.cFileName;
+  }
+  // A file in that folder; a name beside the packages when there is none.
+  std::wstring Started(const wchar_t* name) const {
+    const std::wstring folder = StartedFolder();
+    return folder.empty() ? Package(name) : folder + L"\\" + name;
   }
 
   void ServeBytes(const std::string& path, const std::string& bytes) {
@@ -268,18 +288,18 @@ TEST_F(KMainTest, APackageFolderSwappedAfterTheCheckNeverRunsAnotherProgram) {
   if (g_folder_swapped) {
     EXPECT_EQ(outcome.second, kLoadNotStarted);
     Sleep(1000);  // time for a program that was started after all to leave its record
-    EXPECT_FALSE(test::FileExists(Package(L"setup.exe.cmdline")));
+    EXPECT_FALSE(test::FileExists(g_swapped_program + L".cmdline"));
     EXPECT_FALSE(test::FileExists(g_swapped_folder + L"\\setup.exe.cmdline"));
     // Without the pin the same path starts the other program: the swap was real.
-    EXPECT_EQ(test::RunProgram(Package(L"setup.exe"), L"unpinned"), 0);
-    EXPECT_NE(AwaitFile(Package(L"setup.exe.cmdline")).find("unpinned"), std::string::npos);
+    EXPECT_EQ(test::RunProgram(g_swapped_program, L"unpinned"), 0);
+    EXPECT_NE(AwaitFile(g_swapped_program + L".cmdline").find("unpinned"), std::string::npos);
     for (const wchar_t* name : {L"setup.exe", L"setup.exe.cmdline", L"setup.exe.state"}) {
       DeleteFileW((g_swapped_folder + L"\\" + name).c_str());
     }
     RemoveDirectoryW(g_swapped_folder.c_str());
   } else {
     EXPECT_EQ(outcome.second, 0);
-    EXPECT_NE(AwaitFile(Package(L"setup.exe.cmdline")).find("/autoinstall"), std::string::npos);
+    EXPECT_NE(AwaitFile(Started(L"setup.exe.cmdline")).find("/autoinstall"), std::string::npos);
   }
 }
 
@@ -328,12 +348,12 @@ TEST_F(KMainTest, DownloadsVerifiesAndStartsThePackagesWithTheSetupArguments) {
   EXPECT_EQ(Md5ToHex(Md5Of(file.data(), file.size())), dll_digest_);
   EXPECT_EQ(records_.Value(L"PacketPath_186_336_1"), Package(L"setup.exe"));
   EXPECT_EQ(records_.Value(L"PacketPath_186_336_2"), Package(L"addon.dll"));
-  const std::string command_line = AwaitFile(Package(L"setup.exe.cmdline"));
+  const std::string command_line = AwaitFile(Started(L"setup.exe.cmdline"));
   EXPECT_NE(command_line.find(
                 "/autoinstall ##silence=0&installpath=\"C:\\A B\\\"&hwnd=1a2b&x tod1=336 tod2=1"),
             std::string::npos)
       << command_line;
-  EXPECT_EQ(AwaitFile(Package(L"addon.dll.param")), "p -tod1:336 -tod2:1");
+  EXPECT_EQ(AwaitFile(Started(L"addon.dll.param")), "p -tod1:336 -tod2:1");
 
   // The package stayed held from its digest check until it was started.
   EXPECT_EQ(g_launches, 1);
@@ -379,7 +399,8 @@ TEST_F(KMainTest, DownloadsVerifiesAndStartsThePackagesWithTheSetupArguments) {
 }
 
 // A package folder named in any script is the folder the package is downloaded to,
-// recorded at, checked at and started from. No ANSI code page holds the second name.
+// recorded at and started from (in the run's folder made there). No ANSI code page holds
+// the second name.
 TEST_F(KMainTest, PackagePathsKeepEveryCharacterOfTheDocument) {
   const std::wstring ascii_folder = folder_name_;
   const struct {
@@ -406,11 +427,11 @@ TEST_F(KMainTest, PackagePathsKeepEveryCharacterOfTheDocument) {
     EXPECT_EQ(records_.Value(L"PacketPath_186_336_1"), Package(L"setup.exe"));
     EXPECT_EQ(records_.Value(L"PacketPath_186_336_2"), Package(L"addon.dll"));
     // Both packages write their records beside themselves.
-    const std::string command_line = AwaitFile(Package(L"setup.exe.cmdline"));
-    EXPECT_EQ(command_line.rfind("\"" + ToUtf8(Package(L"setup.exe")) + "\" /autoinstall ", 0),
+    const std::string command_line = AwaitFile(Started(L"setup.exe.cmdline"));
+    EXPECT_EQ(command_line.rfind("\"" + ToUtf8(Started(L"setup.exe")) + "\" /autoinstall ", 0),
               0u)
         << command_line;
-    EXPECT_EQ(AwaitFile(Package(L"addon.dll.param")), "p -tod1:336 -tod2:1");
+    EXPECT_EQ(AwaitFile(Started(L"addon.dll.param")), "p -tod1:336 -tod2:1");
     RemovePackages();
   }
   folder_name_ = ascii_folder;
@@ -423,7 +444,7 @@ TEST_F(KMainTest, AFailedEntryDoesNotStopTheNextOne) {
   const Outcome outcome = RunAsWorker();
   EXPECT_EQ(outcome.first, 0);
   EXPECT_EQ(outcome.second, 0);
-  EXPECT_EQ(AwaitFile(Package(L"addon.dll.param")), "p -tod1:336 -tod2:1");
+  EXPECT_EQ(AwaitFile(Started(L"addon.dll.param")), "p -tod1:336 -tod2:1");
   EXPECT_EQ(records_.Value(L"PacketPath_186_336_1"), L"");
   AwaitPhases(10);
   const auto steps = DownloadSteps();

@@ -69,6 +69,33 @@ TEST(SelfUpdateRules, BuildsAreStoredOnlyInLocalFolders) {
   }
 }
 
+TEST(SelfUpdateRules, BackupNamesArePlainFileNames) {
+  const struct {
+    std::wstring name;
+    bool plain;
+  } cases[] = {
+      {L"setup.bak.exe", true},
+      {L"安装 (1).bak.exe", true},
+      {std::wstring(kBackupNameMaxChars, L'a'), true},
+      {std::wstring(kBackupNameMaxChars + 1, L'a'), false},
+      {L"", false},  // a program name without a dot
+      {L"..", false},
+      {L".", false},
+      {L"a\\b.exe", false},
+      {L"a/b.exe", false},
+      {L"setup.bak.exe:stream", false},
+      {L"C:x.exe", false},
+      {L"x?.exe", false},
+      {L"x\".exe", false},
+      {L"x\n.exe", false},
+      {L"setup.bak.exe.", false},  // Windows drops the dot: another name for setup.bak.exe
+      {L"setup.bak.exe ", false},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    EXPECT_EQ(IsPlainFileName(cases[i].name), cases[i].plain) << "case " << i;
+  }
+}
+
 TEST(SelfUpdateRules, FileNameAfterTheLastSeparator) {
   EXPECT_EQ(PathFileName(L"C:\\a b\\setup.exe"), L"setup.exe");
   EXPECT_EQ(PathFileName(L"C:/x\\y/setup.exe"), L"setup.exe");

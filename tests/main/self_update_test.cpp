@@ -156,10 +156,11 @@ class SelfUpdateTest : public ::testing::Test {
     information.body = text;
     server_.Serve(kInformationPath, information);
   }
-  // Information for the build served at kBuildPath, stored in store_, always selected.
+  // Information for the build served at kBuildPath, stored beside the installer, always
+  // selected.
   void ServeInformationFor(const std::string& build) {
     ServeBuild(build);
-    ServeInformation(BuildUrl(), DigestOf(build), store_.path(), "10000");
+    ServeInformation(BuildUrl(), DigestOf(build), install_.path(), "10000");
   }
   std::string BuildUrl() const { return "http://" + server_.Host() + kBuildPath; }
 
@@ -215,10 +216,21 @@ class SelfUpdateTest : public ::testing::Test {
     test::ReadWholeFile(build + suffix, &text);
     return text;
   }
+  // Where `build` is started from: its copy in the folder the run made beside it; `build`
+  // itself when there is none.
+  static std::wstring Started(const std::wstring& build) {
+    const size_t slash = build.rfind(L'\\');
+    const std::wstring folder = build.substr(0, slash + 1);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return build;
+    FindClose(find);
+    return folder + data.cFileName + build.substr(slash);
+  }
 
   test::HttpTestServer server_;
-  TempFolder install_;  // where the installer runs from
-  TempFolder store_;    // the update information's "dir"
+  TempFolder install_;  // where the installer runs from, and the update information's "dir"
+  TempFolder elsewhere_;  // another folder
 };
 
 TEST_F(SelfUpdateTest, SameSignerBuildStartsWithTheCommandLineAndIsWaitedFor) {
@@ -230,10 +242,10 @@ TEST_F(SelfUpdateTest, SameSignerBuildStartsWithTheCommandLineAndIsWaitedFor) {
   EXPECT_EQ(run.check, 1);
   EXPECT_EQ(run.start, 1);
   EXPECT_EQ(run.child_done, 1);
-  const std::wstring build = store_.File(L"setup.bak.exe");
-  EXPECT_EQ(Recorded(build, L".cmdline"),
-            "\"" + Narrow(build) + "\" -cid=5 \"a b\" sleep=300 -update:0");
-  EXPECT_NE(Recorded(build, L".state").find("show=0"), std::string::npos);  // hidden
+  const std::wstring build = install_.File(L"setup.bak.exe");
+  EXPECT_EQ(Recorded(Started(build), L".cmdline"),
+            "\"" + Narrow(Started(build)) + "\" -cid=5 \"a b\" sleep=300 -update:0");
+  EXPECT_NE(Recorded(Started(build), L".state").find("show=0"), std::string::npos);  // hidden
   EXPECT_EQ(RecordedBuild(), build);
   EXPECT_EQ(Fetches(kBuildPath), 1u);
   ExpectReport(kUpdateReady, 0, 0);
@@ -262,8 +274,8 @@ TEST_F(SelfUpdateTest, BuildsWithoutTheInstallersSignerAreRefused) {
     EXPECT_EQ(Fetches(kBuildPath), 1u);
     ExpectReport(kUpdateBuildRefused, 0, 0);
     EXPECT_EQ(RecordedBuild(), L"");
-    EXPECT_EQ(Recorded(store_.File(L"setup.bak.exe"), L".cmdline"), "");
-    EXPECT_FALSE(test::FileExists(store_.File(L"setup.bak.exe")));  // refused: deleted
+    EXPECT_EQ(Recorded(Started(install_.File(L"setup.bak.exe")), L".cmdline"), "");
+    EXPECT_FALSE(test::FileExists(install_.File(L"setup.bak.exe")));  // refused: deleted
   }
 }
 
@@ -279,14 +291,14 @@ TEST_F(SelfUpdateTest, ABuildOlderThanTheRunningOneIsRefused) {
     EXPECT_EQ(run.start, -1);
     ExpectReport(kUpdateBuildRefused, 0, 0);
     EXPECT_EQ(RecordedBuild(), L"");
-    EXPECT_FALSE(test::FileExists(store_.File(L"setup.bak.exe")));
+    EXPECT_FALSE(test::FileExists(install_.File(L"setup.bak.exe")));
   }
 }
 
 TEST_F(SelfUpdateTest, UnsignedInstallerChecksTheDigestAlone) {
   const std::string build = ReadProgram(kUnsignedBuild);
   ServeBuild(build);
-  ServeInformation(BuildUrl(), std::string(32, '0'), store_.path(), "10000");
+  ServeInformation(BuildUrl(), std::string(32, '0'), install_.path(), "10000");
   RunResult run = RunInstaller(kUnsignedInstaller, L"setup.exe", L"-x");
   EXPECT_EQ(run.check, 0);
   ExpectReport(kUpdateBuildRefused, 0, 0);
@@ -297,8 +309,8 @@ TEST_F(SelfUpdateTest, UnsignedInstallerChecksTheDigestAlone) {
   EXPECT_EQ(run.check, 1);
   EXPECT_EQ(run.start, 1);
   ExpectReport(kUpdateReady, 0, 0);
-  EXPECT_EQ(Recorded(store_.File(L"setup.bak.exe"), L".cmdline"),
-            "\"" + Narrow(store_.File(L"setup.bak.exe")) + "\" -x -update:0");
+  EXPECT_EQ(Recorded(Started(install_.File(L"setup.bak.exe")), L".cmdline"),
+            "\"" + Narrow(Started(install_.File(L"setup.bak.exe"))) + "\" -x -update:0");
 }
 
 // A build changed between its check and its start is checked again at the start and not
@@ -314,14 +326,14 @@ TEST_F(SelfUpdateTest, ABuildChangedAfterItsCheckIsNotStarted) {
     const RunResult run = RunInstaller(c.installer, L"setup.exe", L"swap-build");
     EXPECT_EQ(run.check, 1);
     EXPECT_EQ(run.start, 0);
-    EXPECT_EQ(Recorded(store_.File(L"setup.bak.exe"), L".cmdline"), "");
-    DeleteFileW(store_.File(L"setup.bak.exe").c_str());
+    EXPECT_EQ(Recorded(Started(install_.File(L"setup.bak.exe")), L".cmdline"), "");
+    DeleteFileW(install_.File(L"setup.bak.exe").c_str());
   }
 }
 
 TEST_F(SelfUpdateTest, ProbabilityZeroNeverUpdates) {
   ServeBuild(ReadProgram(kOwnBuild));
-  ServeInformation(BuildUrl(), DigestOf(ReadProgram(kOwnBuild)), store_.path(), "0");
+  ServeInformation(BuildUrl(), DigestOf(ReadProgram(kOwnBuild)), install_.path(), "0");
   const RunResult run = RunInstaller(kSignedInstaller, L"setup.exe", L"");
   EXPECT_EQ(run.check, 0);
   EXPECT_EQ(Fetches(kBuildPath), 0u);
@@ -336,7 +348,7 @@ TEST_F(SelfUpdateTest, SwitchFileTurnsTheUpdateOffUnlessItSaysOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     server_.ClearRequests();
-    ServeInformation(BuildUrl(), std::string(32, '0'), store_.path(), "0");
+    ServeInformation(BuildUrl(), std::string(32, '0'), install_.path(), "0");
     ASSERT_TRUE(test::WriteWholeFile(install_.File(L"jcqgxkg.ini"),
                                      std::string("[updatecheck]\r\nswitch=") + c.value + "\r\n"));
     const RunResult run = RunInstaller(kSignedInstaller, L"setup.exe", L"");
@@ -356,11 +368,13 @@ TEST_F(SelfUpdateTest, IncompleteOrMissingInformationGivesStateTwo) {
     uint32_t detail;
   } cases[] = {
       {"no dir", "http://x/a.exe", digest, L"", 200, 355},
-      {"no url", "", digest, store_.path(), 200, 354},
-      {"no md5", "http://x/a.exe", "", store_.path(), 200, 356},
+      {"no url", "", digest, install_.path(), 200, 354},
+      {"no md5", "http://x/a.exe", "", install_.path(), 200, 356},
       // A share would receive the user's credentials and serve the build it likes.
       {"network dir", "http://x/a.exe", digest, L"\\\\127.0.0.1\\share\\", 200, 357},
-      {"not served", "http://x/a.exe", digest, store_.path(), 404, 404},
+      // It comes unsigned: it may not choose where the build is written.
+      {"another local folder", "http://x/a.exe", digest, elsewhere_.path(), 200, 358},
+      {"not served", "http://x/a.exe", digest, install_.path(), 404, 404},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,8 +404,9 @@ TEST_F(SelfUpdateTest, RecordedVerifiedBuildIsStartedWithoutDownload) {
   EXPECT_EQ(Fetches(kBuildPath), 0u);
   ExpectReport(kUpdateReady, 0, 0);
   // The verified file is the one started.
-  EXPECT_EQ(Recorded(recorded, L".cmdline"), "\"" + Narrow(recorded) + "\" -y -update:0");
-  EXPECT_FALSE(test::FileExists(store_.File(L"setup.bak.exe")));
+  EXPECT_EQ(Recorded(Started(recorded), L".cmdline"),
+            "\"" + Narrow(Started(recorded)) + "\" -y -update:0");
+  EXPECT_FALSE(test::FileExists(install_.File(L"setup.bak.exe")));
 }
 
 TEST_F(SelfUpdateTest, RecordedBuildOfAnotherSignerIsDownloadedAgain) {
@@ -403,18 +418,18 @@ TEST_F(SelfUpdateTest, RecordedBuildOfAnotherSignerIsDownloadedAgain) {
   // The record matches the digest but not the signer, so it is not taken and the build is
   // fetched again (and then refused, as the served one has another digest).
   ServeBuild(ReadProgram(kOwnBuild));
-  ServeInformation(BuildUrl(), DigestOf(ReadProgram(kStrangerBuild)), store_.path(), "10000");
+  ServeInformation(BuildUrl(), DigestOf(ReadProgram(kStrangerBuild)), install_.path(), "10000");
   const RunResult run = RunInstaller(kSignedInstaller, L"setup.exe", L"");
   EXPECT_EQ(run.check, 0);
   EXPECT_EQ(Fetches(kBuildPath), 1u);  // the record was not taken
   ExpectReport(kUpdateBuildRefused, 0, 0);
   EXPECT_EQ(RecordedBuild(), recorded);
-  EXPECT_EQ(Recorded(recorded, L".cmdline"), "");
+  EXPECT_EQ(Recorded(Started(recorded), L".cmdline"), "");
 }
 
 TEST_F(SelfUpdateTest, FailedDownloadReportsItsResultAndError) {
   ServeInformation("http://" + server_.Host() + "/builds/missing.exe", std::string(32, '0'),
-                   store_.path(), "10000");
+                   install_.path(), "10000");
   const RunResult run = RunInstaller(kSignedInstaller, L"setup.exe", L"");
   EXPECT_EQ(run.check, 0);
   ExpectReport(kUpdateDownloadFailed, 250, 404);
@@ -422,13 +437,11 @@ TEST_F(SelfUpdateTest, FailedDownloadReportsItsResultAndError) {
 
 TEST_F(SelfUpdateTest, ProgramNameWithoutADotGivesNoFileToStoreInto) {
   ServeInformationFor(ReadProgram(kOwnBuild));
-  // The target is the store folder itself, which cannot be written as a file.
+  // The backup name would be empty: refused with the information, nothing is fetched.
   const RunResult run = RunInstaller(kSignedInstaller, L"setup", L"");
   EXPECT_EQ(run.check, 0);
-  const std::vector<UpdateReport> reports = Reports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].state, static_cast<uint32_t>(kUpdateDownloadFailed));
-  EXPECT_NE(reports[0].detail, 0u);
+  EXPECT_EQ(Fetches(kBuildPath), 0u);
+  ExpectReport(kUpdateNoInformation, kUpdateInformationBadBackupName, 0);
   EXPECT_EQ(RecordedBuild(), L"");
 }
 
