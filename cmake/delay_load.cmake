@@ -9,8 +9,9 @@
 # library, so every `target_link_libraries(... crypt32)` in the tree, the third-party
 # libraries' own included, links the delayed form. tools/check_imports.py fails when
 # anything else than a KnownDLL is left in the installer's import table.
-set(KINST_DELAY_LOADED_DLLS bcrypt comctl32 crypt32 iphlpapi msimg32 rasapi32 secur32 version
-    winhttp wintrust)
+# gdiplus is a KnownDLL only from Windows 10; the installer declares older systems too.
+set(KINST_DELAY_LOADED_DLLS bcrypt comctl32 crypt32 gdiplus iphlpapi msimg32 rasapi32 secur32
+    version winhttp wintrust)
 
 find_program(KINST_MINGW_NM x86_64-w64-mingw32-nm REQUIRED)
 find_program(KINST_MINGW_DLLTOOL x86_64-w64-mingw32-dlltool REQUIRED)
