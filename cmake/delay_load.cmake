@@ -9,8 +9,9 @@
 # library, so every `target_link_libraries(... crypt32)` in the tree, the third-party
 # libraries' own included, links the delayed form. tools/check_imports.py fails when
 # anything else than a KnownDLL is left in the installer's import table.
-set(KINST_DELAY_LOADED_DLLS bcrypt comctl32 crypt32 iphlpapi msimg32 rasapi32 secur32 version
-    winhttp wintrust)
+# gdiplus is a KnownDLL only from Windows 10; the installer declares older systems too.
+set(KINST_DELAY_LOADED_DLLS bcrypt comctl32 crypt32 gdiplus iphlpapi msimg32 rasapi32 secur32
+    version winhttp wintrust)
 
 find_program(KINST_MINGW_NM x86_64-w64-mingw32-nm REQUIRED)
 find_program(KINST_MINGW_DLLTOOL x86_64-w64-mingw32-dlltool REQUIRED)
@@ -33,6 +34,25 @@ foreach(name IN LISTS KINST_DELAY_LOADED_DLLS)
     execute_process(COMMAND ${KINST_MINGW_DLLTOOL} --input-def ${delay_dir}/${name}.def
                             --dllname ${name}.dll --output-delaylib ${delay_lib}
                     COMMAND_ERROR_IS_FATAL ANY)
+    # Members that define data rather than imports (gdiplus's image format GUIDs) are
+    # copied into the delay library as they are.
+    execute_process(COMMAND ${KINST_MINGW_NM} -A ${import_lib} OUTPUT_VARIABLE members
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "[^:\n]+:([^:\n]+\.o):[0-9a-f]+ [DR] " data_lines "${members}")
+    set(data_members)
+    foreach(line IN LISTS data_lines)
+      string(REGEX REPLACE "^[^:]+:([^:]+):.*$" "\\1" member "${line}")
+      list(APPEND data_members ${member})
+    endforeach()
+    list(REMOVE_DUPLICATES data_members)
+    if(data_members)
+      set(extract_dir ${delay_dir}/${name}_data)
+      file(MAKE_DIRECTORY ${extract_dir})
+      execute_process(COMMAND ${CMAKE_AR} x ${import_lib} ${data_members}
+                      WORKING_DIRECTORY ${extract_dir} COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND ${CMAKE_AR} rs ${delay_lib} ${data_members}
+                      WORKING_DIRECTORY ${extract_dir} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
   endif()
   add_library(${name} STATIC IMPORTED GLOBAL)
   set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${delay_lib})

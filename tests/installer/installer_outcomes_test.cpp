@@ -365,6 +365,39 @@ TEST_F(InstallerOutcomesTest, AGoodChannelDownloadsChecksAndStartsThePackage) {
 // channel's condition does not hold (the window ends itself), the failure page 0 when
 // the pipeline cannot start, 2 when it fails on the way (both stay until closed, and
 // close without a confirmation).
+// The picture library is not a KnownDLL before Windows 10, so it is loaded at run time
+// from the system folder only. A copy planted beside the installer under its name (the
+// user's downloads folder) is never loaded, and the run goes as usual. Wine prefers its
+// own builtin libraries to any file of the same name; told to prefer files, as Windows
+// does for a library that is not a KnownDLL, it searches the program's folder first.
+// (Other names are left out: with files preferred, Wine's own builtins load some of
+// them, version.dll among them, as their imports from the program's folder at start.)
+TEST_F(InstallerOutcomesTest, APictureLibraryPlantedBesideTheInstallerIsNotLoaded) {
+  const wchar_t* kPlanted[] = {L"gdiplus.dll"};
+  const std::wstring library = test::BesideThisProgram(L"planted_library.dll");
+  // The installer's own load order under Wine, for these names only.
+  constexpr wchar_t kLoadOrderKey[] = L"Software\\Wine\\AppDefaults\\kinstaller.exe\\DllOverrides";
+  struct LoadOrder {
+    ~LoadOrder() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\kinstaller.exe"); }
+  } restore;
+  constexpr wchar_t kFilesFirst[] = L"native,builtin";
+  for (const wchar_t* name : kPlanted) {
+    const std::wstring base(name, wcslen(name) - 4);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kLoadOrderKey, base.c_str(), REG_SZ, kFilesFirst, sizeof kFilesFirst),
+              ERROR_SUCCESS);
+  }
+  for (const wchar_t* name : kPlanted) {
+    ASSERT_TRUE(CopyFileW(library.c_str(), (folder_.path() + name).c_str(), FALSE)) << ToUtf8(name);
+  }
+  test::InstallerRunner runner(folder_.path());
+  const test::InstallerRun run = RunPlainChannel(runner);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.stages, (std::vector<std::string>{"installing", "loading"}));
+  for (const wchar_t* name : kPlanted) {
+    EXPECT_FALSE(test::FileExists(folder_.path() + name + L".loaded")) << ToUtf8(name);
+  }
+}
+
 TEST_F(InstallerOutcomesTest, EachOutcomeEndsOnItsPage) {
   const struct {
     const char* name;

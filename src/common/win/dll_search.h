@@ -7,7 +7,8 @@ namespace kbase {
 // Limits the search of every later LoadLibrary by name to the system folder and drops
 // the current folder from it. The process entry calls this before anything else. True
 // when the system-folder-only search order was set; on systems without
-// SetDefaultDllDirectories only the current folder is removed, and the answer is false.
+// SetDefaultDllDirectories only the current folder is removed, and the answer is false:
+// the installer then refuses to start.
 bool RestrictDllSearchToSystemFolder();
 
 }  // namespace kbase
