@@ -2,7 +2,7 @@
 // empties where users may write: a folder of its own replaced by a link to a folder
 // outside, an item swapped for such a link between the walk's listing and its entry
 // (made certain by the walk's test hook), and a hard link to an outside file in the
-// place of a file it overwrites or reuses. Links are Unix symbolic links, which Wine shows as
+// place of a file it overwrites, appends to or reuses. Links are Unix symbolic links, which Wine shows as
 // reparse points and follows. Nothing outside may be deleted or written, and the log
 // says why.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/log/install_log.h"
 #include "common/win/pinned_file.h"
 #include "download/curl_downloader.h"
 #include "download/download_file.h"
@@ -134,6 +135,18 @@ const Case kCases[] = {
        return package.Open(p.work + L"pkg.exe") ? 1 : 0;
      },
      0, nullptr, nullptr},
+    {"the log appended to a hard link to an outside file",
+     [](const Paths& p) {
+       return CreateHardLinkW((p.work + L"kinst.log").c_str(), (p.outside + L"top.txt").c_str(), nullptr) != 0;
+     },
+     [](const Paths& p) {
+       KInstallLog log;
+       const int opened = log.Open(p.work + L"kinst.log");
+       log.Write("elevated line");
+       log.Close();
+       return opened;
+     },
+     1, nullptr, nullptr},
 };
 
 TEST(LinksAndRaces, NothingOutsideIsDeletedOrWritten) {
