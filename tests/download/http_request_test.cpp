@@ -86,7 +86,8 @@ TEST_F(HttpRequestTest, RepliesAndRedirectsAreBounded) {
   } kCases[] = {
       {"/small", 0, "fits"},
       {"/huge", kHttpGetReplyTooLarge, nullptr},
-      {"/to-file", CURLE_UNSUPPORTED_PROTOCOL, nullptr},
+      // libcurl is built for HTTP and HTTPS alone: it does not know the scheme at all.
+      {"/to-file", CURLE_URL_MALFORMAT, nullptr},
       {"/loop", CURLE_TOO_MANY_REDIRECTS, nullptr},
   };
   for (const auto& c : kCases) {
