@@ -364,15 +364,12 @@ int LaunchWithShellToken(const std::wstring& path, const std::wstring& arguments
   const ScopedModule advapi = LoadSystemLibrary(L"Advapi32.dll");
   const auto create_with_token =
       advapi.Function<CreateProcessWithTokenFn>("CreateProcessWithTokenW");
-  BOOL created;
-  if (create_with_token != nullptr) {
-    created = create_with_token(token.get(), 0, nullptr, &command_line[0], 0, nullptr, nullptr,
-                                &startup, &info);
-  } else {
-    created = CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &info);
+  // Without the call nothing starts: this installer's own process may be elevated.
+  if (create_with_token == nullptr ||
+      !create_with_token(token.get(), 0, nullptr, &command_line[0], 0, nullptr, nullptr, &startup,
+                         &info)) {
+    return 0;
   }
-  if (!created) return 0;
   ScopedHandle created_process(info.hProcess), created_thread(info.hThread);
   return 1;
 }

@@ -58,7 +58,8 @@ int LaunchProcess(int show, const std::wstring& path, const std::wstring& argume
                   DWORD wait_ms, const KPinnedFile* image = nullptr);
 // Starts the program with the shell process's token (a browser for a web page under
 // the user's account); the command line is cut to kShellCommandLineChars - 1
-// characters. Non-zero when the process was created; 0 when no shell runs.
+// characters. Non-zero when the process was created; 0 when no shell runs or the system
+// cannot start a process with another token (never under the installer's own).
 int LaunchWithShellToken(const std::wstring& path, const std::wstring& arguments);
 
 constexpr size_t kShellCommandLineChars = 1024;
