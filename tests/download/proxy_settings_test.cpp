@@ -358,7 +358,11 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUpMidHandshake) {
   ASSERT_TRUE(test::SetUserConnectionSettings(3, proxy.Host(), "", ""));
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_GOT_NOTHING);
-  EXPECT_EQ(proxy.Requests().size(), 2u);
+  // The handshake's message goes out on the connection that carried the 407 when it is
+  // still open; a connection that dies unused is retried once on a fresh one, so the
+  // proxy sees two or three requests, never a loop.
+  EXPECT_GE(proxy.Requests().size(), 2u);
+  EXPECT_LE(proxy.Requests().size(), 3u);
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 
