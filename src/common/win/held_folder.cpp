@@ -6,18 +6,12 @@
 #include <utility>
 
 #include "common/win/link_check.h"
+#include "common/win/nt_file.h"
 #include "common/win/resolved_path.h"
 
 namespace kbase {
 
 namespace {
-
-// NtCreateFile opens a name relative to a folder handle, which CreateFileW cannot; ntdll is
-// in every process, so it is looked up, not imported.
-using NtCreateFileFunction = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
-                                              PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-using NtStatusToErrorFunction = ULONG(NTAPI*)(NTSTATUS);
-using NtSetInformationFileFunction = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
 
 constexpr ULONG kFileRenameInformation = 10;
 
@@ -30,78 +24,34 @@ struct RenameRequest {
   WCHAR name[1];
 };
 
-constexpr ULONG kFileOpen = 1;
-constexpr ULONG kFileCreate = 2;
-constexpr ULONG kDirectoryFile = 0x00000001;
-constexpr ULONG kSynchronousIo = 0x00000020;
-constexpr ULONG kNonDirectoryFile = 0x00000040;
-constexpr ULONG kForBackup = 0x00004000;
-constexpr ULONG kOpenReparsePoint = 0x00200000;
-
-constexpr NTSTATUS kNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
-constexpr NTSTATUS kNameNotFound = static_cast<NTSTATUS>(0xC0000034);
-constexpr NTSTATUS kPathNotFound = static_cast<NTSTATUS>(0xC000003A);
-constexpr NTSTATUS kStoppedOnLink = static_cast<NTSTATUS>(0x8000002D);
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-
-struct NtFunctions {
-  NtCreateFileFunction create = nullptr;
-  NtStatusToErrorFunction to_error = nullptr;
-  NtSetInformationFileFunction set_information = nullptr;
-};
-
-const NtFunctions& Nt() {
-  static const NtFunctions functions = [] {
-    NtFunctions found;
-    if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
-      found.create = reinterpret_cast<NtCreateFileFunction>(
-          reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
-      found.to_error = reinterpret_cast<NtStatusToErrorFunction>(
-          reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
-      found.set_information = reinterpret_cast<NtSetInformationFileFunction>(
-          reinterpret_cast<void*>(GetProcAddress(ntdll, "NtSetInformationFile")));
-    }
-    return found;
-  }();
-  return functions;
-}
-
-// One part of a path: no separators, no "." or "..", which would leave the folder held,
-// and no colon, which would name a stream of a file instead.
-bool IsPlainPart(const std::wstring& name) {
-  if (name.empty() || name == L"." || name == L"..") return false;
-  return name.find_first_of(L"\\/:") == std::wstring::npos;
-}
 
 // Opens `name` relative to `folder` without following a link there. kNone and the handle,
 // or why not (last error set).
 HeldRefusal OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG share,
                          ULONG disposition, ULONG options, ScopedHandle* opened) {
-  const NtFunctions& nt = Nt();
-  if (nt.create == nullptr || !IsPlainPart(name) || name.size() > 32767) {
+  const NtFileFunctions& nt = NtFile();
+  UNICODE_STRING text;
+  if (nt.create == nullptr || !IsPlainPart(name) || !ToCountedName(name, &text)) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return HeldRefusal::kFailed;
   }
-  UNICODE_STRING text;
-  text.Buffer = const_cast<PWSTR>(name.c_str());
-  text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-  text.MaximumLength = text.Length;
   OBJECT_ATTRIBUTES object;
   InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
   IO_STATUS_BLOCK io = {};
   HANDLE handle = nullptr;
   const NTSTATUS status = nt.create(&handle, access | SYNCHRONIZE, &object, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                    share, disposition, options | kOpenReparsePoint | kSynchronousIo, nullptr, 0);
-  if (status >= 0 && status != kStoppedOnLink) {
+                                    share, disposition, options | kNtOpenReparsePoint | kNtSynchronousIo, nullptr, 0);
+  if (status >= 0 && status != kNtStoppedOnLink) {
     opened->Reset(handle);
     return HeldRefusal::kNone;
   }
   if (status >= 0) CloseHandle(handle);
   SetLastError(nt.to_error != nullptr ? nt.to_error(status) : ERROR_GEN_FAILURE);
-  if (status == kNameNotFound || status == kPathNotFound || status == kNoSuchFile) return HeldRefusal::kMissing;
-  return status == kStoppedOnLink ? HeldRefusal::kLink : HeldRefusal::kFailed;
+  if (status == kNtNameNotFound || status == kNtPathNotFound || status == kNtNoSuchFile) return HeldRefusal::kMissing;
+  return status == kNtStoppedOnLink ? HeldRefusal::kLink : HeldRefusal::kFailed;
 }
 
 std::wstring WithoutLongPrefix(std::wstring path) {
@@ -207,11 +157,11 @@ bool KHeldFolder::OpenChild(const KHeldFolder& parent, const std::wstring& name,
   Release();
   const ACCESS_MASK access = kFolderAccess | (use == Use::kDelete ? DELETE : 0);
   ScopedHandle child;
-  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, make == Make::kFresh ? kFileCreate : kFileOpen,
-                          kDirectoryFile | kForBackup, &child);
+  refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, make == Make::kFresh ? kNtFileCreate : kNtFileOpen,
+                          kNtDirectoryFile | kNtForBackup, &child);
   // Made only where nothing stands, as files are.
   if (refusal_ == HeldRefusal::kMissing && make == Make::kMissing) {
-    refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, kFileCreate, kDirectoryFile | kForBackup, &child);
+    refusal_ = OpenRelative(parent.handle(), name, access, kShareAll, kNtFileCreate, kNtDirectoryFile | kNtForBackup, &child);
   }
   if (refusal_ == HeldRefusal::kNone) refusal_ = CheckOpened(child.get(), parent.path(), name);
   if (refusal_ != HeldRefusal::kNone) return false;
@@ -250,12 +200,12 @@ ScopedHandle KHeldFolder::CreateFileIn(const std::wstring& name, DWORD access, D
                                        HeldRefusal* why, Content content) const {
   ScopedHandle file;
   const ACCESS_MASK wanted = access | FILE_READ_ATTRIBUTES;
-  HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, wanted, share, kFileOpen, kNonDirectoryFile, &file)
+  HeldRefusal refusal = held() ? OpenRelative(folder_.get(), name, wanted, share, kNtFileOpen, kNtNonDirectoryFile, &file)
                                : HeldRefusal::kFailed;
   // Made only where nothing stands: a system that follows links would create the file a
   // dangling link names, somewhere else, where "open or create" is asked.
   if (refusal == HeldRefusal::kMissing) {
-    refusal = OpenRelative(folder_.get(), name, wanted, share, kFileCreate, kNonDirectoryFile, &file);
+    refusal = OpenRelative(folder_.get(), name, wanted, share, kNtFileCreate, kNtNonDirectoryFile, &file);
     // Missing to open yet there to create: a link to nothing.
     if (refusal == HeldRefusal::kFailed && GetLastError() == ERROR_ALREADY_EXISTS) {
       SetLastError(ERROR_CANT_ACCESS_FILE);
@@ -289,7 +239,7 @@ HeldRefusal KHeldFolder::DeleteItem(const std::wstring& name) const {
   if (!held()) return HeldRefusal::kFailed;
   ScopedHandle item;
   HeldRefusal refusal = OpenRelative(folder_.get(), name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                     kShareAll, kFileOpen, kForBackup, &item);
+                                     kShareAll, kNtFileOpen, kNtForBackup, &item);
   if (refusal != HeldRefusal::kNone) return refusal;
   // A link opened as itself resolves to where it stands and goes as any item; one the
   // system followed resolves elsewhere and must stay, or its target would go.
@@ -310,15 +260,15 @@ HeldRefusal KHeldFolder::DeleteItem(const std::wstring& name) const {
 HeldRefusal KHeldFolder::RenameItem(const std::wstring& name, const std::wstring& new_name) const {
   if (!held() || !IsPlainPart(new_name)) return HeldRefusal::kFailed;
   ScopedHandle item;
-  HeldRefusal refusal = OpenRelative(folder_.get(), name, DELETE | FILE_READ_ATTRIBUTES, kShareAll, kFileOpen,
-                                     kForBackup, &item);
+  HeldRefusal refusal = OpenRelative(folder_.get(), name, DELETE | FILE_READ_ATTRIBUTES, kShareAll, kNtFileOpen,
+                                     kNtForBackup, &item);
   if (refusal != HeldRefusal::kNone) return refusal;
   if (!ResolvesInside(item.get(), path_, name)) {
     SetLastError(ERROR_CANT_ACCESS_FILE);
     return HeldRefusal::kLink;
   }
   // The new name is looked up in the folder held, not by a path.
-  const NtFunctions& nt = Nt();
+  const NtFileFunctions& nt = NtFile();
   if (nt.set_information == nullptr) return HeldRefusal::kFailed;
   std::vector<unsigned char> buffer(sizeof(RenameRequest) + new_name.size() * sizeof(wchar_t));
   auto* rename = reinterpret_cast<RenameRequest*>(buffer.data());

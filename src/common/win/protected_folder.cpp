@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "common/win/nt_file.h"
 #include "common/win/scoped_handle.h"
 
 namespace kbase {
@@ -27,20 +28,6 @@ struct LocalFreer {
 bool IsSystemOrAdministrators(PSID sid) {
   return ::IsWellKnownSid(sid, WinLocalSystemSid) ||
          ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
-}
-
-// NtCreateFile's dispositions, options and status of a name in use.
-constexpr ULONG kFileCreate = 0x00000002;
-constexpr ULONG kFileDirectoryFile = 0x00000001;
-constexpr ULONG kFileSynchronousIo = 0x00000020;
-constexpr ULONG kFileOpenReparsePoint = 0x00200000;
-constexpr uint32_t kStatusNameCollision = 0xC0000035;
-using NtCreateFileFn = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
-                                        PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-
-bool IsPlainFileName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." &&
-         name.find_first_of(L"\\/:") == std::wstring::npos;
 }
 
 }  // namespace
@@ -81,8 +68,7 @@ std::wstring KProtectedFolder::path() const {
 bool KProtectedFolder::Create(const std::wstring& parent) {
   Remove();
   if (parent.empty()) return false;
-  const auto create_file = reinterpret_cast<NtCreateFileFn>(
-      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtCreateFile"));
+  const auto create_file = NtFile().create;
   if (create_file == nullptr) return false;
   PSECURITY_DESCRIPTOR raw = nullptr;
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedFolderSddl,
@@ -110,21 +96,19 @@ bool KProtectedFolder::Create(const std::wstring& parent) {
     std::wstring nt_path =
         L"\\??\\" + (candidate.compare(0, 4, L"\\\\?\\") == 0 ? candidate.substr(4) : candidate);
     UNICODE_STRING nt_name;
-    nt_name.Buffer = &nt_path[0];
-    nt_name.Length = static_cast<USHORT>(nt_path.size() * sizeof(wchar_t));
-    nt_name.MaximumLength = nt_name.Length;
+    if (!ToCountedName(nt_path, &nt_name)) return false;
     OBJECT_ATTRIBUTES object;
     InitializeObjectAttributes(&object, &nt_name, OBJ_CASE_INSENSITIVE, nullptr, raw);
     IO_STATUS_BLOCK io = {};
     HANDLE handle = nullptr;
     const NTSTATUS status = create_file(
         &handle, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
-        &object, &io, nullptr, FILE_ATTRIBUTE_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, kFileCreate,
-        kFileDirectoryFile | kFileSynchronousIo | kFileOpenReparsePoint, nullptr, 0);
+        &object, &io, nullptr, FILE_ATTRIBUTE_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, kNtFileCreate,
+        kNtDirectoryFile | kNtSynchronousIo | kNtOpenReparsePoint, nullptr, 0);
     if (status >= 0) {
       created.Reset(handle);
       made = candidate;
-    } else if (static_cast<uint32_t>(status) != kStatusNameCollision) {
+    } else if (status != kNtNameCollision) {
       return false;
     }
   }
@@ -144,7 +128,7 @@ bool KProtectedFolder::Create(const std::wstring& parent) {
 }
 
 bool KProtectedFolder::CopyIn(HANDLE source, const std::wstring& name, std::wstring* path) {
-  if (!held() || !IsPlainFileName(name)) return false;
+  if (!held() || !IsPlainPart(name)) return false;
   const std::wstring target = this->path() + name;
   LARGE_INTEGER start = {};
   if (!::SetFilePointerEx(source, start, nullptr, FILE_BEGIN)) return false;
