@@ -52,7 +52,12 @@ void CALLBACK ModalDriver::Tick(HWND, UINT, UINT_PTR, DWORD) {
 HWND SettledModalHost(HWND not_this) {
   HWND host = VwCurrentModalHost();
   if (host == nullptr || host == not_this || !::IsWindowVisible(host)) return nullptr;
-  if (::FindWindowW(kOverlayClass, nullptr) != nullptr) return nullptr;
+  // Only this process's animation counts: another program's windows share the desktop.
+  for (HWND overlay = nullptr; (overlay = ::FindWindowExW(nullptr, overlay, kOverlayClass, nullptr)) != nullptr;) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(overlay, &owner);
+    if (owner == ::GetCurrentProcessId()) return nullptr;
+  }
   return host;
 }
 

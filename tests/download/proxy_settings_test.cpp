@@ -359,10 +359,10 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUpMidHandshake) {
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_GOT_NOTHING);
   // The handshake's message goes out on the connection that carried the 407 when it is
-  // still open; a connection that dies unused is retried once on a fresh one, so the
-  // proxy sees two or three requests, never a loop.
+  // still open; libcurl retries a reused connection that dies once, on a fresh one, where
+  // the handshake may start over: two to four requests, never a loop.
   EXPECT_GE(proxy.Requests().size(), 2u);
-  EXPECT_LE(proxy.Requests().size(), 3u);
+  EXPECT_LE(proxy.Requests().size(), 4u);
   EXPECT_TRUE(server_.RequestsFor("/doc").empty());
 }
 
