@@ -67,8 +67,14 @@ code=$?
 set -e
 
 temp=$(find "$state/prefix/drive_c/users" -maxdepth 5 -type d -name Temp | head -n 1)
-record="$temp/kinst-demo/demo_setup.exe.cmdline"
-for _ in $(seq 100); do [ -f "$record" ] && break; sleep 0.1; done
+# The package starts from a copy in the folder the run made beside the download
+# (kinst.<hex>, writable by administrators only); it records its command line beside itself.
+record=
+for _ in $(seq 100); do
+  record=$(ls "$temp"/kinst-demo/kinst.*/demo_setup.exe.cmdline 2>/dev/null | head -n 1)
+  [ -n "$record" ] && break
+  sleep 0.1
+done
 
 echo "== local channel server"
 cat "$run/server.log"
@@ -77,7 +83,7 @@ iconv -f GBK -t UTF-8 "$temp/kinst.log" 2>/dev/null || cat "$temp/kinst.log" 2>/
 echo "== pictures of the windows ($run/pictures)"
 ls "$run/pictures"
 echo "== the package's command line"
-if [ -f "$record" ]; then cat "$record"; echo; else echo "(the package did not run)"; code=${code/#0/1}; fi
+if [ -n "$record" ] && [ -f "$record" ]; then cat "$record"; echo; else echo "(the package did not run)"; code=${code/#0/1}; fi
 [ -s "$run/peak_kib" ] && awk '{ printf "peak working set of the installer: %.1f MiB\n", $1 / 1024 }' "$run/peak_kib" | tail -n 1
 echo "installer exited with $code"
 exit "$code"
