@@ -33,6 +33,18 @@ void SetText(const wchar_t* key, const wchar_t* name, const std::wstring& value)
                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
+// A proxy that asks for NTLM, then hangs up once the handshake's first message arrives.
+test::HttpResponse AskForNtlmThenHangUp(const test::HttpRequest& request) {
+  test::HttpResponse response;
+  if (request.Header("Proxy-Authorization").empty()) {
+    response.status = 407;
+    response.headers = {{"Proxy-Authenticate", "NTLM"}};
+  } else {
+    response.hang_up = true;
+  }
+  return response;
+}
+
 class ProxySettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -257,16 +269,7 @@ TEST_F(ProxySettingsTest, SystemProxyAskingForNtlmSignsInAsTheCurrentUser) {
 TEST_F(ProxySettingsTest, OnlyANamedSystemProxyGetsTheUsersSignIn) {
   test::HttpTestServer recorder;
   ASSERT_TRUE(recorder.Start());
-  recorder.Serve("/doc", [](const test::HttpRequest& request) {
-    test::HttpResponse response;
-    if (request.Header("Proxy-Authorization").empty()) {
-      response.status = 407;
-      response.headers = {{"Proxy-Authenticate", "NTLM"}};
-    } else {
-      response.hang_up = true;
-    }
-    return response;
-  });
+  recorder.Serve("/doc", &AskForNtlmThenHangUp);
   const struct {
     const char* name;
     long port;
@@ -345,16 +348,7 @@ TEST_F(ProxySettingsTest, ASystemProxyThatHangsUp) {
 TEST_F(ProxySettingsTest, ASystemProxyThatHangsUpMidHandshake) {
   test::HttpTestServer proxy;
   ASSERT_TRUE(proxy.Start());
-  proxy.Serve("/doc", [](const test::HttpRequest& request) {
-    test::HttpResponse response;
-    if (request.Header("Proxy-Authorization").empty()) {
-      response.status = 407;
-      response.headers = {{"Proxy-Authenticate", "NTLM"}};
-    } else {
-      response.hang_up = true;
-    }
-    return response;
-  });
+  proxy.Serve("/doc", &AskForNtlmThenHangUp);
   ASSERT_TRUE(test::SetUserConnectionSettings(3, proxy.Host(), "", ""));
   std::string body;
   EXPECT_EQ(GetUrlContent(server_.Url("/doc"), &body), CURLE_GOT_NOTHING);

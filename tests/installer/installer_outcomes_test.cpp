@@ -284,11 +284,7 @@ class InstallerOutcomesTest : public ::testing::Test {
   // A file beside the package as started: in the folder the run made beside the
   // downloaded package (`folder` ends in a backslash); beside the package when there is none.
   static std::wstring StartedIn(const std::wstring& folder, const wchar_t* name) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return folder + name;
-    FindClose(find);
-    return folder + data.cFileName + L"\\" + name;
+    return test::StartedCopy(folder + name);
   }
   std::wstring StartedFile(const test::InstallerRunner& runner, const wchar_t* name) const {
     return StartedIn(runner.temp() + kPackageFolder + L"\\", name);

@@ -159,10 +159,7 @@ class KMainTest : public ::testing::Test {
     return folder + data.cFileName;
   }
   // A file in that folder; a name beside the packages when there is none.
-  std::wstring Started(const wchar_t* name) const {
-    const std::wstring folder = StartedFolder();
-    return folder.empty() ? Package(name) : folder + L"\\" + name;
-  }
+  std::wstring Started(const wchar_t* name) const { return test::StartedCopy(Package(name)); }
 
   void ServeBytes(const std::string& path, const std::string& bytes) {
     test::HttpResponse response;

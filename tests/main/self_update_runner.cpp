@@ -10,25 +10,7 @@
 #include <string>
 
 #include "main/self_update.h"
-
-namespace {
-
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Where a build is started from: its copy in the folder the run made beside it.
-std::wstring StartedCopy(const std::wstring& build) {
-  const size_t slash = build.rfind(L'\\');
-  const std::wstring folder = build.substr(0, slash + 1);
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return build;
-  FindClose(find);
-  return folder + data.cFileName + build.substr(slash);
-}
-
-}  // namespace
+#include "support/win_test_util.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t* command_line, int) {
   kbase::KSelfUpdater& updater = kbase::KSelfUpdater::Instance();
@@ -42,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t* command_line, int) {
     CloseHandle(build);
   }
   const int start = check == 1 ? updater.StartUpdate(command_line) : -1;
-  const bool child_done = FileExists(StartedCopy(updater.target_path()) + L".cmdline");
+  const bool child_done = kbase::test::FileExists(kbase::test::StartedCopy(updater.target_path()) + L".cmdline");
 
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -218,15 +218,7 @@ class SelfUpdateTest : public ::testing::Test {
   }
   // Where `build` is started from: its copy in the folder the run made beside it; `build`
   // itself when there is none.
-  static std::wstring Started(const std::wstring& build) {
-    const size_t slash = build.rfind(L'\\');
-    const std::wstring folder = build.substr(0, slash + 1);
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return build;
-    FindClose(find);
-    return folder + data.cFileName + build.substr(slash);
-  }
+  static std::wstring Started(const std::wstring& build) { return test::StartedCopy(build); }
 
   test::HttpTestServer server_;
   TempFolder install_;  // where the installer runs from, and the update information's "dir"

@@ -54,6 +54,17 @@ bool FileExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::wstring StartedCopy(const std::wstring& downloaded) {
+  const size_t slash = downloaded.rfind(L'\\');
+  if (slash == std::wstring::npos) return downloaded;
+  const std::wstring folder = downloaded.substr(0, slash + 1);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"kinst.*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return downloaded;
+  FindClose(find);
+  return folder + data.cFileName + downloaded.substr(slash);
+}
+
 std::wstring BesideThisProgram(const wchar_t* name) {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -41,6 +41,9 @@ class EnvironmentValue {
 bool ReadWholeFile(const std::wstring& path, std::string* bytes);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// Where the installer starts `downloaded` from: its copy in the folder the run made beside
+// it ("kinst.<hex>"); `downloaded` itself when there is no such folder.
+std::wstring StartedCopy(const std::wstring& downloaded);
 // Full path of a file beside the running test program.
 std::wstring BesideThisProgram(const wchar_t* name);
 // Runs a program to its end; its exit code, or -1 when it cannot start.
