@@ -308,11 +308,9 @@ int KSelfUpdater::StartUpdate(const std::wstring& command_line) {
       KLog("SelfUpdate -- build cannot be held: %ws", path.c_str());
       return 0;
     }
-    const std::wstring& held = downloaded.path();
-    if (!folder.Create(held.substr(0, held.rfind(L'\\') + 1)) ||
-        !folder.CopyIn(downloaded.handle(), PathFileName(held), &copy)) {
+    if (!folder.CreateBeside(downloaded) || !folder.CopyIn(downloaded, &copy)) {
       KLog("SelfUpdate -- build not started: no protected folder could be made beside %ws",
-           held.c_str());
+           downloaded.path().c_str());
       return 0;
     }
   }

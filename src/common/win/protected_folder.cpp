@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "common/win/held_folder.h"
 #include "common/win/nt_file.h"
 #include "common/win/scoped_handle.h"
 
@@ -125,6 +126,18 @@ bool KProtectedFolder::Create(const std::wstring& parent) {
   }
   created_ = std::move(created);
   return true;
+}
+
+bool KProtectedFolder::CreateBeside(const KPinnedFile& file) {
+  // Cut after the last backslash, so that a download at a drive's root keeps it ("C:\\").
+  const std::wstring& path = file.path();
+  const size_t cut = path.rfind(L'\\');
+  return cut != std::wstring::npos && Create(path.substr(0, cut + 1));
+}
+
+bool KProtectedFolder::CopyIn(const KPinnedFile& file, std::wstring* path) {
+  std::wstring parent, name;
+  return SplitLastPart(file.path(), &parent, &name) && CopyIn(file.handle(), name, path);
 }
 
 bool KProtectedFolder::CopyIn(HANDLE source, const std::wstring& name, std::wstring* path) {

@@ -34,6 +34,9 @@ class KProtectedFolder {
   // folder and gives its path. False when the name is not a plain file name, a file of that
   // name exists or the copy fails (a partial copy is deleted).
   bool CopyIn(HANDLE source, const std::wstring& name, std::wstring* path);
+  // The same for a held download: made beside it, copied in under its own name.
+  bool CreateBeside(const KPinnedFile& file);
+  bool CopyIn(const KPinnedFile& file, std::wstring* path);
 
   // Deletes the files copied in and the folder; what is in use (a program still running)
   // is left to be deleted at the next restart.
