@@ -129,7 +129,7 @@ bool KProtectedFolder::Create(const std::wstring& parent) {
 }
 
 bool KProtectedFolder::CreateBeside(const KPinnedFile& file) {
-  // Cut after the last backslash, so that a download at a drive's root keeps it ("C:\\").
+  // Cut after the last backslash, so that a download at a drive's root keeps it ("C:\").
   const std::wstring& path = file.path();
   const size_t cut = path.rfind(L'\\');
   return cut != std::wstring::npos && Create(path.substr(0, cut + 1));
